@@ -1,0 +1,216 @@
+#include "app/cli.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+#include "app/options.h"
+#include "app/script.h"
+#include "app/session.h"
+#include "app/store_values.h"
+#include "platform/engine/store/pref_store.h"
+#include "platform/engine/text.h"
+
+namespace runner {
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFault = 1;
+constexpr int kBadArguments = 2;
+
+int fail(int status, const std::string& reason) {
+    std::cerr << "shooter: " << reason << "\n";
+    return status;
+}
+
+void addGameOptions(CLI::App& cmd, Options& o, std::string& screen) {
+    cmd.add_option("--game", o.game, "shooter or aircombat")->check(CLI::IsMember({"shooter", "aircombat"}));
+    cmd.add_option("--mode", o.mode, "gameplay mode 0..7 (scene = mode + 2)")->check(CLI::Range(0, 7));
+    cmd.add_option("--level", o.level, "mission level 0..19")->check(CLI::Range(0, 19));
+    cmd.add_option("--sessions", o.sessions, "levels or matches in a row")->check(CLI::PositiveNumber);
+    cmd.add_option("--seed", o.seed, "seed of the run's random generator");
+    cmd.add_option("--store", o.store, "preference store file (:memory: for none)");
+    cmd.add_option("--memory-mb", o.memoryMb, "device memory in MB")->check(CLI::PositiveNumber);
+    cmd.add_option("--screen", screen, "screen size WxH");
+    cmd.add_flag("--offline", o.offline, "no network");
+    cmd.add_option("--remote-config", o.remoteConfig, "remote configuration URL");
+    cmd.add_option("--ads", o.adsFile, "ad network behaviour file");
+    cmd.add_option("--frame-time", o.frameTime, "seconds per frame")->check(CLI::Range(1e-4, 1.0));
+    cmd.add_option("--max-sim-seconds", o.maxSimSeconds, "stop after this much simulated time")
+        ->check(CLI::PositiveNumber);
+    cmd.add_option("--skill", o.skill, "automatic player's skill 0..1")->check(CLI::Range(0.0, 1.0));
+    cmd.add_option("--set", o.sets, "seed a store value KEY=VALUE (repeatable)");
+    cmd.add_option("--trace", o.trace, "write one JSON line per frame to FILE");
+    cmd.add_option("--trace-every", o.traceEvery, "trace every N frames")->check(CLI::PositiveNumber);
+    cmd.add_option("--summary", o.summary, "text or json")->check(CLI::IsMember({"text", "json"}));
+    cmd.add_flag("--quiet", o.quiet, "no game log lines");
+}
+
+void parseScreen(const std::string& screen, Options& o) {
+    if (screen.empty()) return;
+    static const std::regex shape(R"((\d{1,5})x(\d{1,5}))");
+    std::smatch m;
+    if (!std::regex_match(screen, m, shape) || std::stoi(m[1]) == 0 || std::stoi(m[2]) == 0)
+        throw CLI::ValidationError("--screen", "must be WxH, e.g. 1920x1080");
+    o.screenWidth = std::stoi(m[1]);
+    o.screenHeight = std::stoi(m[2]);
+}
+
+void printSummary(const Session& session) {
+    const Summary s = session.summary();
+    if (session.options().summary == "json")
+        std::cout << toJson(s) << std::endl;
+    else
+        std::cout << toText(s) << std::flush;
+}
+
+int play(const Options& o) {
+    Session session(o);
+    session.bootGameplay();
+    while (!session.timeUp()) session.frame();
+    printSummary(session);
+    return kOk;
+}
+
+int runScript(const Options& o, const std::string& path) {
+    const Script script = Script::load(path);
+    Session session(o);
+    const std::string failure = script.run(session);
+    printSummary(session);
+    if (!failure.empty()) return fail(kFault, failure);
+    return kOk;
+}
+
+std::string typeName(eng::PrefType t) {
+    switch (t) {
+        case eng::PrefType::Int: return "int";
+        case eng::PrefType::Float: return "float";
+        case eng::PrefType::Text: return "text";
+    }
+    return "?";
+}
+
+std::string valueText(const eng::PrefValue& v) {
+    switch (v.type) {
+        case eng::PrefType::Int: return std::to_string(v.i);
+        case eng::PrefType::Float: return eng::formatFloat(v.f);
+        case eng::PrefType::Text: return v.s;
+    }
+    return "";
+}
+
+struct PrefsArgs {
+    std::string store;
+    std::string key;
+    std::string type;
+    std::string value;
+};
+
+int prefs(const std::string& verb, const PrefsArgs& a) {
+    eng::Log log;
+    log.setSink([](std::string_view line, bool) { std::cerr << line << "\n"; });
+    const std::string path = a.store.empty() ? defaultStorePath("shooter") : a.store;
+    auto store = eng::PrefStore::open(path, log);
+    if (verb == "list") {
+        for (const auto& [key, value] : store->entries())
+            std::cout << key << '\t' << typeName(value.type) << '\t' << valueText(value) << '\n';
+        return kOk;
+    }
+    if (verb == "get") {
+        const auto v = store->get(a.key);
+        if (!v) return kFault;
+        std::cout << valueText(*v) << '\n';
+        return kOk;
+    }
+    if (verb == "set") {
+        try {
+            setTyped(*store, a.key, a.type, a.value);
+        } catch (const std::invalid_argument& e) {
+            return fail(kBadArguments, e.what());
+        }
+    } else if (verb == "delete") {
+        store->deleteKey(a.key);
+    }
+    store->save();
+    return kOk;
+}
+
+}  // namespace
+
+std::string defaultStorePath(const std::string& game) {
+    namespace fs = std::filesystem;
+    fs::path dir;
+    if (const char* own = std::getenv("SHOOTER_DATA_DIR"); own && *own)
+        dir = own;
+    else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        dir = fs::path(xdg) / "shooter";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        dir = fs::path(home) / ".local" / "share" / "shooter";
+    else
+        dir = ".";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return (dir / (game + ".prefs")).string();
+}
+
+int main(int argc, char** argv) {
+    CLI::App app{"shooter: plays, scripts and inspects the game headless"};
+    app.require_subcommand(0, 1);
+    Options options;
+    std::string screen;
+    std::string scriptPath;
+
+    auto* playCmd = app.add_subcommand("play", "play as a person would (the default)");
+    addGameOptions(*playCmd, options, screen);
+    auto* runCmd = app.add_subcommand("run", "play a script of taps, holds, waits and expectations");
+    runCmd->add_option("SCRIPT", scriptPath, "script file")->required();
+    addGameOptions(*runCmd, options, screen);
+
+    auto* prefsCmd = app.add_subcommand("prefs", "inspect and edit a preference store");
+    prefsCmd->require_subcommand(1);
+    PrefsArgs pa;
+    std::string verb;
+    auto leaf = [&](const char* name, const char* help) {
+        auto* cmd = prefsCmd->add_subcommand(name, help);
+        cmd->add_option("--store", pa.store, "preference store file");
+        cmd->callback([&verb, name] { verb = name; });
+        return cmd;
+    };
+    leaf("list", "KEY<TAB>TYPE<TAB>VALUE lines sorted by key");
+    leaf("get", "print the value alone; exit 1 when absent")->add_option("KEY", pa.key)->required();
+    auto* setCmd = leaf("set", "write KEY as int, float or text");
+    setCmd->add_option("KEY", pa.key)->required();
+    setCmd->add_option("TYPE", pa.type)->required()->check(CLI::IsMember({"int", "float", "text"}));
+    setCmd->add_option("VALUE", pa.value)->required();
+    leaf("delete", "remove KEY")->add_option("KEY", pa.key)->required();
+
+    try {
+        app.parse(argc, argv);
+        parseScreen(screen, options);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return fail(kBadArguments, e.what());
+    }
+
+    try {
+        if (*prefsCmd) return prefs(verb, pa);
+        if (*runCmd) return runScript(options, scriptPath);
+        return play(options);
+    } catch (const ScriptSyntaxError& e) {
+        return fail(kBadArguments, e.what());
+    } catch (const UsageError& e) {
+        return fail(kBadArguments, e.what());
+    } catch (const std::exception& e) {
+        return fail(kFault, std::string("fault: ") + e.what());
+    }
+}
+
+}  // namespace runner

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+// Everything the command line can set; every field has a default so the bare command plays.
+struct Options {
+    std::string game = "shooter";
+    int mode = 0;
+    int level = 0;
+    int sessions = 1;
+    std::uint64_t seed = 1;
+    std::string store;  // empty: the user's data folder
+    int memoryMb = 4096;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    bool offline = false;
+    std::string remoteConfig;
+    std::string adsFile;
+    double frameTime = 1.0 / 60.0;
+    double maxSimSeconds = 600.0;
+    double skill = 1.0;
+    std::vector<std::string> sets;  // KEY=VALUE
+    std::string trace;
+    int traceEvery = 1;
+    std::string summary = "text";
+    bool quiet = false;
+};
+
+// Bad arguments: exit status 2 with a one-line reason.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Where the store lives when --store is not given: one file per game in the user's data folder.
+std::string defaultStorePath(const std::string& game);
+
+}  // namespace runner

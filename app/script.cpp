@@ -1,0 +1,260 @@
+#include "app/script.h"
+
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "app/session.h"
+#include "app/store_values.h"
+#include "platform/engine/store/pref_store.h"
+#include "platform/engine/text.h"
+#include "platform/engine/ui/tap.h"
+#include "platform/engine/ui/text.h"
+#include "state/LevelAndModeHandler.h"
+#include "state/PrefKeys.h"
+
+namespace runner {
+
+namespace {
+
+std::vector<std::string> split(const std::string& line, bool& badQuote) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inQuote = false, quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inQuote) {
+            if (c == '\\' && i + 1 < line.size()) {
+                word += line[++i];
+            } else if (c == '"') {
+                inQuote = false;
+            } else {
+                word += c;
+            }
+        } else if (c == '"') {
+            inQuote = quoted = true;
+        } else if (c == '#') {
+            break;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (!word.empty() || quoted) words.push_back(word);
+            word.clear();
+            quoted = false;
+        } else {
+            word += c;
+        }
+    }
+    badQuote = inQuote;
+    if (!word.empty() || quoted) words.push_back(word);
+    return words;
+}
+
+std::optional<double> number(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(text, &used);
+        if (used == text.size() && std::isfinite(v)) return v;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// Checks one line's shape; returns a reason when it is malformed.
+std::string checkShape(const std::vector<std::string>& w) {
+    const auto n = w.size();
+    const std::string& c = w[0];
+    const auto seconds = [&](std::size_t i) { return i < n && number(w[i]) && *number(w[i]) >= 0; };
+    if (c == "load") return n == 2 ? "" : "load needs SCENE";
+    if (c == "mode") return n == 2 && eng::parseInt(w[1]) ? "" : "mode needs a number";
+    if (c == "set") return n == 4 ? "" : "set needs KEY int|float|text VALUE";
+    if (c == "delete") return n == 2 ? "" : "delete needs KEY";
+    if (c == "tap") return n == 2 ? "" : "tap needs PATH";
+    if (c == "press") return n == 3 && (w[1] == "button" || w[1] == "key") ? "" : "press needs button|key NAME";
+    if (c == "hold") {
+        if (n == 4 && (w[1] == "button" || w[1] == "key") && seconds(3)) return "";
+        if (n == 5 && w[1] == "axis" && number(w[3]) && seconds(4)) return "";
+        return "hold needs button|key NAME SECONDS or axis NAME VALUE SECONDS";
+    }
+    if (c == "wait") {
+        if (n == 2 && seconds(1)) return "";
+        if (n == 3 && w[1] == "real" && seconds(2)) return "";
+        if (n == 3 && w[1] == "frames" && eng::parseInt(w[2]) && *eng::parseInt(w[2]) >= 0) return "";
+        return "wait needs SECONDS, real SECONDS or frames N";
+    }
+    if (c == "focus") return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "focus needs on|off";
+    if (c == "expect") {
+        if (n < 2) return "expect needs what to check";
+        const std::string& k = w[1];
+        if ((k == "active" || k == "inactive" || k == "absent") && n == 3) return "";
+        if ((k == "text" || k == "pref") && n == 4) return "";
+        if ((k == "log" || k == "scene") && n == 3) return "";
+        if (k == "timescale" && n == 3 && number(w[2])) return "";
+        return "unknown or malformed expectation";
+    }
+    return "unknown command " + c;
+}
+
+std::string prefText(eng::PrefStore& prefs, const std::string& key) {
+    const auto v = prefs.get(key);
+    if (!v) return "absent";
+    switch (v->type) {
+        case eng::PrefType::Int: return std::to_string(v->i);
+        case eng::PrefType::Float: return eng::formatFloat(v->f);
+        case eng::PrefType::Text: return v->s;
+    }
+    return "";
+}
+
+class Player {
+public:
+    Player(Session& s) : s_(s), e_(s.engine()) {}
+
+    std::string play(const std::vector<std::string>& w);
+
+private:
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) s_.frame();
+    }
+    int framesFor(double realSeconds) const {
+        return static_cast<int>(std::ceil(realSeconds / e_.frameTime() - 1e-9));
+    }
+    int sceneIndex(const std::string& scene) const {
+        if (const auto i = eng::parseInt(scene)) return *i;
+        return e_.buildList().indexOf(scene);
+    }
+    std::string expect(const std::vector<std::string>& w);
+
+    Session& s_;
+    eng::Engine& e_;
+};
+
+std::string Player::play(const std::vector<std::string>& w) {
+    const std::string& c = w[0];
+    if (c == "load") {
+        const int index = sceneIndex(w[1]);
+        if (!e_.buildList().valid(index)) return "no scene " + w[1] + " in the build list";
+        s_.loadScene(index);
+    } else if (c == "mode") {
+        LevelAndModeHandler::currentMode = *eng::parseInt(w[1]);
+        e_.prefs().setInt(keys::GameMode, LevelAndModeHandler::currentMode);
+    } else if (c == "set") {
+        try {
+            setTyped(e_.prefs(), w[1], w[2], w[3]);
+        } catch (const std::invalid_argument& err) {
+            return err.what();
+        }
+    } else if (c == "delete") {
+        e_.prefs().deleteKey(w[1]);
+    } else if (c == "tap") {
+        auto result = eng::ui::TapResult::NotFound;
+        eng::ui::tap(e_, w[1], [&result](eng::ui::TapResult r) { result = r; });
+        frames(1);
+        if (result != eng::ui::TapResult::Clicked) return "tap " + w[1] + " missed: " + std::string(eng::ui::toString(result));
+    } else if (c == "press" || c == "hold") {
+        const bool axis = w[1] == "axis";
+        const std::string name = w[1] == "key" ? "key:" + w[2] : w[2];
+        const int count = c == "press" ? 1 : framesFor(*number(axis ? w[4] : w[3]));
+        if (axis)
+            e_.input().setAxis(name, static_cast<float>(*number(w[3])));
+        else
+            e_.input().setButton(name, true);
+        frames(count);
+        if (axis)
+            e_.input().setAxis(name, 0.0f);
+        else
+            e_.input().setButton(name, false);
+        frames(1);  // the release is seen
+    } else if (c == "wait") {
+        if (w[1] == "frames") {
+            frames(*eng::parseInt(w[2]));
+        } else if (w[1] == "real") {
+            frames(framesFor(*number(w[2])));
+        } else {
+            const double until = e_.time().exactTime() + *number(w[1]) - 1e-7;
+            while (e_.time().exactTime() < until) {
+                if (s_.timeUp()) return "game time stood still: the wait never ended";
+                s_.frame();
+            }
+        }
+    } else if (c == "focus") {
+        e_.setFocus(w[1] == "on");
+    } else if (c == "expect") {
+        return expect(w);
+    }
+    return "";
+}
+
+std::string Player::expect(const std::vector<std::string>& w) {
+    const std::string& k = w[1];
+    if (k == "active" || k == "inactive" || k == "absent") {
+        eng::GameObject* o = e_.find(w[2], true);
+        const std::string found = !o ? "absent" : o->activeInHierarchy() ? "active" : "inactive";
+        return found == k ? "" : "expected " + w[2] + " " + k + ", found " + found;
+    }
+    if (k == "text") {
+        eng::GameObject* o = e_.find(w[2], true);
+        auto* label = o ? o->getComponent<eng::ui::Text>() : nullptr;
+        if (!label) return "expected a text label at " + w[2] + ", found none";
+        return label->text() == w[3] ? ""
+                                     : "expected text \"" + w[3] + "\" at " + w[2] + ", found \"" +
+                                           label->text() + "\"";
+    }
+    if (k == "pref") {
+        const std::string found = prefText(e_.prefs(), w[2]);
+        return found == w[3] ? "" : "expected " + w[2] + " = " + w[3] + ", found " + found;
+    }
+    if (k == "log") return e_.log().seen(w[2]) ? "" : "expected a log line with \"" + w[2] + "\", found none";
+    if (k == "scene") {
+        const int want = sceneIndex(w[2]);
+        return want == e_.activeSceneIndex()
+                   ? ""
+                   : "expected scene " + w[2] + ", found " + std::to_string(e_.activeSceneIndex()) +
+                         " (" + e_.activeSceneName() + ")";
+    }
+    if (k == "timescale") {
+        const double want = *number(w[2]);
+        const float found = e_.time().timeScale();
+        return std::abs(found - want) < 1e-6 ? ""
+                                              : "expected time scale " + w[2] + ", found " +
+                                                    eng::formatFloat(found);
+    }
+    return "unknown expectation";
+}
+
+}  // namespace
+
+Script Script::parse(const std::string& text, const std::string& name) {
+    Script script;
+    script.name_ = name;
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        bool badQuote = false;
+        auto words = split(line, badQuote);
+        if (badQuote) throw ScriptSyntaxError(name + ":" + std::to_string(number) + ": unclosed quote");
+        if (words.empty()) continue;
+        if (const std::string why = checkShape(words); !why.empty())
+            throw ScriptSyntaxError(name + ":" + std::to_string(number) + ": " + why);
+        script.lines_.push_back({number, std::move(words)});
+    }
+    return script;
+}
+
+Script Script::load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw ScriptSyntaxError("cannot read the script " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path);
+}
+
+std::string Script::run(Session& session) const {
+    Player player(session);
+    for (const auto& line : lines_) {
+        const std::string failure = player.play(line.words);
+        if (!failure.empty()) return name_ + ":" + std::to_string(line.number) + ": " + failure;
+    }
+    return "";
+}
+
+}  // namespace runner

@@ -1,0 +1,109 @@
+#include "app/session.h"
+
+#include <stdexcept>
+
+#include "app/store_values.h"
+#include "platform/engine/device/device.h"
+#include "platform/engine/store/pref_store.h"
+#include "scenes/build_lists.h"
+#include "state/CashManager.h"
+#include "state/GameModes.h"
+#include "state/LevelAndModeHandler.h"
+#include "state/PrefKeys.h"
+
+namespace runner {
+
+Session::Session(const Options& options) : options_(options) {
+    if (options_.game != "shooter")
+        throw UsageError("the air-combat game is not in this build yet");
+    eng::Log early;
+    if (!options_.quiet) early.setSink(eng::Log::stdoutSink());
+    const std::string path = options_.store.empty() ? defaultStorePath(options_.game) : options_.store;
+    eng::EngineConfig config;
+    config.seed = options_.seed;
+    config.frameTime = options_.frameTime;
+    config.store = eng::PrefStore::open(path, early);
+    engine_ = std::make_unique<eng::Engine>(std::move(config));
+    if (!options_.quiet) engine_->log().setSink(eng::Log::stdoutSink());
+
+    auto& device = engine_->service<eng::Device>();
+    device.setSystemMemoryMB(options_.memoryMb);
+    device.setScreenSize(options_.screenWidth, options_.screenHeight);
+    if (options_.offline) device.setReachability(eng::Reachability::NotReachable);
+
+    for (const auto& assignment : options_.sets) {
+        try {
+            applyAssignment(engine_->prefs(), assignment);
+        } catch (const std::invalid_argument& e) {
+            throw UsageError(e.what());
+        }
+    }
+    engine_->prefs().commit();
+
+    // A fresh application start: nothing class-wide carries over.
+    LevelAndModeHandler::reset();
+    CashManager::reset();
+
+    engine_->setBuildList(scenes::shooterBuildList());
+    if (!options_.trace.empty())
+        trace_ = std::make_unique<TraceWriter>(options_.trace, options_.traceEvery);
+    wallStart_ = std::chrono::steady_clock::now();
+}
+
+Session::~Session() = default;
+
+void Session::bootGameplay() {
+    LevelAndModeHandler::currentMode = options_.mode;
+    engine_->prefs().setInt(keys::GameMode, options_.mode);
+    if (modes::isMission(options_.mode)) engine_->prefs().setInt(keys::LevelSelected, options_.level);
+    loadScene(modes::sceneOf(options_.mode));
+}
+
+void Session::loadScene(int index) {
+    engine_->loadScene(index);
+    noteScene();
+}
+
+void Session::frame() {
+    engine_->frame();
+    if (trace_) trace_->frame(*engine_);
+    noteScene();
+}
+
+double Session::simSeconds() const { return engine_->time().realtimeSinceStartup(); }
+
+bool Session::timeUp() const {
+    return simSeconds() + 1e-9 >= options_.maxSimSeconds || engine_->quitRequested();
+}
+
+void Session::noteScene() {
+    if (engine_->sceneLoads() == seenLoads_) return;
+    seenLoads_ = engine_->sceneLoads();
+    const int scene = engine_->activeSceneIndex();
+    scenes_.push_back(scene);
+    if (scene < modes::sceneOf(0)) return;
+    RunRecord run;
+    run.scene = scene;
+    run.mode = modes::modeOf(scene);
+    run.match = !modes::isMission(run.mode);
+    run.level = run.match ? 0 : engine_->prefs().getInt(keys::LevelSelected);
+    run.timed = run.match && LevelAndModeHandler::TimerMode;
+    runs_.push_back(run);
+}
+
+Summary Session::summary() const {
+    Summary s;
+    s.seed = options_.seed;
+    s.scenes = scenes_;
+    s.runs = runs_;
+    s.cash = engine_->prefs().getInt(keys::Cash);
+    s.crystals = engine_->prefs().getInt(keys::Crystals);
+    s.frames = engine_->time().frameCount();
+    s.simSeconds = simSeconds();
+    s.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    s.peakRssMb = peakRssMb();
+    return s;
+}
+
+}  // namespace runner

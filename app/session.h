@@ -1,0 +1,45 @@
+#pragma once
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/summary.h"
+#include "app/trace.h"
+#include "platform/engine/engine.h"
+
+namespace runner {
+
+// One run of the game as the runner drives it: the engine with its store and device set from
+// the options, the build list, the trace and the records the summary is made of.
+class Session {
+public:
+    explicit Session(const Options& options);
+    ~Session();
+
+    eng::Engine& engine() { return *engine_; }
+    const Options& options() const { return options_; }
+
+    // Starts in the gameplay scene of --mode and --level, as the menu would have left it.
+    void bootGameplay();
+    void loadScene(int index);
+    void frame();
+    bool timeUp() const;
+    double simSeconds() const;
+
+    Summary summary() const;
+
+private:
+    void noteScene();
+
+    Options options_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<TraceWriter> trace_;
+    std::vector<int> scenes_;
+    std::vector<RunRecord> runs_;
+    std::int64_t seenLoads_ = 0;
+    std::chrono::steady_clock::time_point wallStart_;
+};
+
+}  // namespace runner

@@ -1,0 +1,76 @@
+#include "app/summary.h"
+
+#include <sys/resource.h>
+
+#include <cmath>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace runner {
+
+namespace {
+double rounded(double v, int digits) {
+    const double f = std::pow(10.0, digits);
+    return std::round(v * f) / f;
+}
+}  // namespace
+
+double peakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+std::string toJson(const Summary& s) {
+    nlohmann::json runs = nlohmann::json::array();
+    for (const auto& r : s.runs) {
+        nlohmann::json run = {{"scene", r.scene},     {"mode", r.mode},
+                              {"level", r.level},     {"result", r.result},
+                              {"kills", r.kills},     {"headShots", r.headShots},
+                              {"deaths", r.deaths},   {"cashPaid", r.cashPaid}};
+        if (r.match) {
+            run["playerTeamKills"] = r.playerTeamKills;
+            run["enemyTeamKills"] = r.enemyTeamKills;
+            run["timed"] = r.timed;
+            run["mvp"] = r.mvp;
+        }
+        runs.push_back(std::move(run));
+    }
+    const nlohmann::json j = {
+        {"seed", s.seed},
+        {"scenes", s.scenes},
+        {"runs", std::move(runs)},
+        {"cash", s.cash},
+        {"crystals", s.crystals},
+        {"ads", {{"requested", s.ads.requested}, {"shown", s.ads.shown}, {"rewarded", s.ads.rewarded}}},
+        {"frames", s.frames},
+        {"simSeconds", rounded(s.simSeconds, 3)},
+        {"wallSeconds", rounded(s.wallSeconds, 3)},
+        {"speedup", rounded(s.speedup(), 1)},
+        {"peakRssMb", rounded(s.peakRssMb, 1)},
+    };
+    return j.dump();
+}
+
+std::string toText(const Summary& s) {
+    std::string out = "--- session summary (seed " + std::to_string(s.seed) + ")\n";
+    if (s.runs.empty()) out += "no level or match played\n";
+    for (const auto& r : s.runs) {
+        out += fmt::format("scene {} (mode {}, level {}): {}, kills {}, head shots {}, cash paid {}",
+                           r.scene, r.mode, r.level, r.result, r.kills, r.headShots, r.cashPaid);
+        if (r.match)
+            out += fmt::format(", team kills {}-{}{}, mvp {}", r.playerTeamKills, r.enemyTeamKills,
+                               r.timed ? ", timed" : "", r.mvp);
+        out += "\n";
+    }
+    out += fmt::format("balances: cash {}, crystals {}\n", s.cash, s.crystals);
+    out += fmt::format("ads: requested {}, shown {}, rewarded {}\n", s.ads.requested, s.ads.shown,
+                       s.ads.rewarded);
+    out += fmt::format("frames {}, simulated {:.2f} s, wall {:.3f} s, {:.0f}x real time, peak memory "
+                       "{:.1f} MB\n",
+                       s.frames, s.simSeconds, s.wallSeconds, s.speedup(), s.peakRssMb);
+    return out;
+}
+
+}  // namespace runner

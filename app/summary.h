@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+// One level or match played (or left) during the session.
+struct RunRecord {
+    int scene = 0;
+    int mode = 0;
+    int level = 0;
+    std::string result = "unfinished";  // "victory", "defeat" or "unfinished"
+    int kills = 0;
+    int headShots = 0;
+    int deaths = 0;
+    int cashPaid = 0;
+    bool match = false;  // matches add the team fields below
+    int playerTeamKills = 0;
+    int enemyTeamKills = 0;
+    bool timed = false;
+    std::string mvp;
+};
+
+struct AdCounts {
+    int requested = 0;
+    int shown = 0;
+    int rewarded = 0;
+};
+
+struct Summary {
+    std::uint64_t seed = 0;
+    std::vector<int> scenes;  // build indices visited, in order
+    std::vector<RunRecord> runs;
+    int cash = 0;
+    int crystals = 0;
+    AdCounts ads;
+    std::int64_t frames = 0;
+    double simSeconds = 0.0;
+    double wallSeconds = 0.0;
+    double peakRssMb = 0.0;
+
+    double speedup() const { return wallSeconds > 0.0 ? simSeconds / wallSeconds : 0.0; }
+};
+
+std::string toJson(const Summary& s);
+std::string toText(const Summary& s);
+double peakRssMb();
+
+}  // namespace runner

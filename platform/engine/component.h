@@ -1,0 +1,81 @@
+#pragma once
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+namespace eng {
+
+class Engine;
+class GameObject;
+class Transform;
+
+// A behaviour on a scene object. The engine calls the lifecycle hooks in its documented order;
+// a component's order within a phase is its creation order.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // Delayed calls of this component's operations, by name, in game time.
+    void invoke(std::string_view operation, float delay);
+    void invokeRepeating(std::string_view operation, float delay, float rate);
+    void cancelInvoke(std::string_view operation);
+    void cancelInvoke();
+    bool isInvoking(std::string_view operation) const;
+
+    // Runs the named operation now. False when this component has none of that name.
+    bool call(std::string_view operation, const std::any& argument = {});
+    bool hasOperation(std::string_view operation) const;
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationFocus(bool /*focused*/) {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onBecameVisible() {}
+    virtual void onBecameInvisible() {}
+
+    // Names an operation so delayed calls, messages, animation events and button bindings
+    // can reach it.
+    void operation(std::string name, std::function<void()> body);
+    void operation(std::string name, std::function<void(const std::any&)> body);
+
+private:
+    friend class Engine;
+    friend class GameObject;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableNotified_ = false;
+    bool started_ = false;
+    std::vector<std::pair<std::string, std::function<void(const std::any&)>>> operations_;
+};
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+
+namespace eng {
+
+// Base of everything a reference can point at. Destroy marks it at once; the memory goes at the
+// end of the frame, so a Ref reads as absent from the moment of the destroy call.
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    virtual ~Object() = default;
+    bool destroyed() const { return destroyed_; }
+
+protected:
+    bool destroyed_ = false;
+    friend class Engine;
+};
+
+// A weak reference that never dangles: false once its target is destroyed or gone.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T& target)
+        : p_(std::static_pointer_cast<T>(static_cast<Object&>(target).shared_from_this())) {}
+    Ref(T* target) {
+        if (target) *this = Ref(*target);
+    }
+    template <class U>
+    Ref(const Ref<U>& other) : p_(other.weak()) {}
+
+    T* get() const {
+        T* t = p_.lock().get();
+        return t && !static_cast<const Object*>(t)->destroyed() ? t : nullptr;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    void reset() { p_.reset(); }
+
+    bool operator==(const Ref& other) const { return get() == other.get(); }
+    bool operator==(const T* other) const { return get() == other; }
+
+    const std::weak_ptr<T>& weak() const { return p_; }
+
+private:
+    std::weak_ptr<T> p_;
+};
+
+}  // namespace eng

@@ -1,0 +1,139 @@
+#include "platform/engine/transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/engine.h"
+
+namespace eng {
+
+std::vector<Transform*> Transform::children() const {
+    std::vector<Transform*> out;
+    out.reserve(children_.size());
+    for (Transform* c : children_)
+        if (!c->owner_.destroyed()) out.push_back(c);
+    return out;
+}
+
+int Transform::childCount() const {
+    return static_cast<int>(std::count_if(children_.begin(), children_.end(),
+                                          [](Transform* c) { return !c->owner_.destroyed(); }));
+}
+
+Transform* Transform::child(int index) const {
+    for (Transform* c : children_)
+        if (!c->owner_.destroyed() && index-- == 0) return c;
+    return nullptr;
+}
+
+int Transform::siblingIndex() const {
+    if (!parent_) return 0;
+    int i = 0;
+    for (Transform* c : parent_->children_) {
+        if (c == this) return i;
+        if (!c->owner_.destroyed()) ++i;
+    }
+    return 0;
+}
+
+void Transform::setSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    std::erase(list, this);
+    const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void Transform::setAsFirstSibling() { setSiblingIndex(0); }
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (Transform* c : at->children_)
+            if (!c->owner_.destroyed() && c->owner_.name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return const_cast<Transform*>(at);
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+void Transform::detach() {
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool keepWorldPose) {
+    if (parent == parent_ || (parent && parent->isChildOf(*this))) return;
+    const bool wasActive = owner_.activeInHierarchy();
+    const glm::vec3 p = position();
+    const glm::quat r = rotation();
+    detach();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPose) setPositionAndRotation(p, r);
+    const bool nowActive = owner_.activeInHierarchy();
+    if (wasActive != nowActive) {
+        if (nowActive)
+            owner_.engine().activate(owner_);
+        else
+            owner_.engine().deactivate(owner_);
+    }
+}
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(glm::mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorld() * m : m;
+}
+
+glm::vec3 Transform::position() const {
+    return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f))
+                   : localPosition_;
+}
+
+glm::quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setPosition(glm::vec3 p) {
+    localPosition_ =
+        parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f)) : p;
+}
+
+void Transform::setRotation(glm::quat r) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+}
+
+void Transform::setPositionAndRotation(glm::vec3 p, glm::quat r) {
+    setPosition(p);
+    setRotation(r);
+}
+
+glm::vec3 Transform::transformPoint(glm::vec3 local) const {
+    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
+    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+}
+
+}  // namespace eng

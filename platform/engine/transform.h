@@ -1,0 +1,69 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class GameObject;
+
+// Position, rotation and scale relative to the parent, and the ordered children.
+// World values are derived on demand so a parent move never leaves children stale.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    // Setting a parent keeps the world pose unless asked not to.
+    void setParent(Transform* parent, bool keepWorldPose = true);
+
+    // Children that are not destroyed, in sibling order.
+    std::vector<Transform*> children() const;
+    int childCount() const;
+    Transform* child(int index) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling();
+    void setAsFirstSibling();
+    // Looks down by "A/B/C", inactive objects included.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& ancestor) const;
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    glm::quat localRotation() const { return localRotation_; }
+    glm::vec3 localScale() const { return localScale_; }
+    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void setLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
+    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void setPosition(glm::vec3 p);
+    void setRotation(glm::quat r);
+    void setPositionAndRotation(glm::vec3 p, glm::quat r);
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::mat4 localToWorld() const;
+    glm::vec3 transformPoint(glm::vec3 local) const;
+    glm::vec3 inverseTransformPoint(glm::vec3 world) const;
+    void translate(glm::vec3 delta) { setPosition(position() + delta); }
+    void rotate(glm::quat delta) { setLocalRotation(localRotation_ * delta); }
+
+private:
+    friend class Engine;
+    void detach();
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace eng

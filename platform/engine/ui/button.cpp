@@ -1,0 +1,26 @@
+#include "platform/engine/ui/button.h"
+
+#include <stdexcept>
+
+#include "platform/engine/game_object.h"
+
+namespace eng::ui {
+
+bool Button::click() {
+    if (!clickable()) return false;
+    onClick.invoke();
+    return true;
+}
+
+ListenerId Button::bindOperation(Component& target, std::string operation, std::any argument) {
+    return onClick.add([ref = Ref<Component>(target), op = std::move(operation),
+                        arg = std::move(argument)] {
+        Component* c = ref.get();
+        if (!c) return;
+        if (!c->call(op, arg))
+            throw std::logic_error("button bound to unknown operation \"" + op + "\" on " +
+                                   c->gameObject().path());
+    });
+}
+
+}  // namespace eng::ui

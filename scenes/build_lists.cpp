@@ -1,0 +1,21 @@
+#include "scenes/build_lists.h"
+
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "scenes/balance_hud.h"
+
+namespace scenes {
+
+// Until the menus, missions and matches are built, each scene holds what the game state needs:
+// its balance display and currency holder.
+eng::BuildList shooterBuildList() {
+    eng::BuildList list;
+    list.add("Splash", [](eng::Engine& e) { e.create("SplashLoader"); });
+    list.add("MainMenu", addBalanceHud);
+    for (int map = 1; map <= 4; ++map) list.add("Mission" + std::to_string(map), addBalanceHud);
+    for (int map = 1; map <= 4; ++map) list.add("Deathmatch" + std::to_string(map), addBalanceHud);
+    return list;
+}
+
+}  // namespace scenes

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/engine/scene.h"
+
+namespace scenes {
+
+// Build index 0 splash, 1 main menu, 2..5 mission maps 1..4, 6..9 deathmatch maps 1..4.
+eng::BuildList shooterBuildList();
+
+}  // namespace scenes

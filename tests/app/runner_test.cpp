@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Runner : public ::testing::Test {
+protected:
+    Runner() {
+        binary_ = SHOOTER_BIN;
+        dir_ = fs::temp_directory_path() /
+               ("shooter-runner-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~Runner() override { fs::remove_all(dir_); }
+
+    Result run(const std::string& args) {
+        const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
+        const std::string cmd = "'" + binary_ + "' " + args + " >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+    std::string store() const { return (dir_ / "game.prefs").string(); }
+    fs::path file(const std::string& name, const std::string& text) const {
+        const fs::path p = dir_ / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+    static std::string lastLine(const std::string& text) {
+        auto end = text.find_last_not_of('\n');
+        if (end == std::string::npos) return "";
+        auto start = text.rfind('\n', end);
+        return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    }
+
+    std::string binary_;
+    fs::path dir_;
+};
+
+TEST_F(Runner, PrefsSetGetListDeleteOnARealStoreFile) {
+    const std::string s = " --store '" + store() + "'";
+    EXPECT_EQ(run("prefs set CASH int 700" + s).status, 0);
+    EXPECT_EQ(run("prefs set SENSITIVITY float 1.5" + s).status, 0);
+    EXPECT_EQ(run("prefs set player_name text 'Cpt Price'" + s).status, 0);
+    auto get = run("prefs get CASH" + s);
+    EXPECT_EQ(get.status, 0);
+    EXPECT_EQ(get.out, "700\n");
+    EXPECT_EQ(run("prefs list" + s).out,
+              "CASH\tint\t700\nSENSITIVITY\tfloat\t1.5\nplayer_name\ttext\tCpt Price\n");
+    EXPECT_EQ(run("prefs delete CASH" + s).status, 0);
+    auto absent = run("prefs get CASH" + s);
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(absent.out, "");
+    auto bad = run("prefs set CASH int seven" + s);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("seven"), std::string::npos);
+}
+
+TEST_F(Runner, PlayEndsWithAJsonSummaryAndPaysTheFirstRunBalances) {
+    auto r = run("play --max-sim-seconds 5 --summary json --quiet --store '" + store() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(lastLine(r.out));
+    EXPECT_EQ(j["seed"], 1);
+    EXPECT_EQ(j["scenes"], nlohmann::json::array({2}));
+    ASSERT_EQ(j["runs"].size(), 1u);
+    EXPECT_EQ(j["runs"][0]["result"], "unfinished");
+    EXPECT_EQ(j["cash"], 500);
+    EXPECT_EQ(j["crystals"], 5);
+    EXPECT_EQ(j["frames"], 300);
+    EXPECT_DOUBLE_EQ(j["simSeconds"].get<double>(), 5.0);
+    for (const char* field : {"ads", "wallSeconds", "speedup", "peakRssMb"})
+        EXPECT_TRUE(j.contains(field)) << field;
+}
+
+TEST_F(Runner, SameSeedSameLogAndSummary) {
+    const auto strip = [](const std::string& out) {
+        auto j = nlohmann::json::parse(lastLine(out));
+        for (const char* wall : {"wallSeconds", "speedup", "peakRssMb"}) j.erase(wall);
+        return out.substr(0, out.size() - lastLine(out).size() - 1) + j.dump();
+    };
+    const std::string args = "play --max-sim-seconds 3 --seed 7 --summary json --store :memory:";
+    const auto a = run(args), b = run(args);
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(strip(a.out), strip(b.out));
+    EXPECT_NE(a.out.find("Updating UI..."), std::string::npos) << "game log lines are printed";
+}
+
+TEST_F(Runner, BadArgumentsAndBadScriptsExitTwoWithOneLine) {
+    const auto bad = file("bad.script", "load 1\nwait frames 1\nfly to the moon\n");
+    const std::string cases[] = {
+        "play --mode 9", "play --skill 2", "play --summary xml", "play --screen 0x10",
+        "play --set NOEQUALS", "play --frobnicate", "run '" + bad.string() + "'",
+        "run '" + (dir_ / "missing.script").string() + "'", "prefs get",
+    };
+    for (const auto& args : cases) {
+        const auto r = run(args + " --store :memory:");
+        EXPECT_EQ(r.status, 2) << args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+    }
+    EXPECT_NE(run("run '" + bad.string() + "' --store :memory:").err.find("bad.script:3"),
+              std::string::npos);
+}
+
+TEST_F(Runner, FailedExpectationNamesTheLineAndWhatWasFound) {
+    const auto script = file("expect.script",
+                             "load MainMenu\nwait frames 2\nexpect pref CASH 500\n"
+                             "expect text Canvas/Cash 999\n");
+    const auto r = run("run '" + script.string() + "' --quiet --store :memory:");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("expect.script:4"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("found \"500\""), std::string::npos) << r.err;
+}
+
+TEST_F(Runner, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
+    file("game.prefs", std::string(4096, 'x'));
+    auto r = run("play --max-sim-seconds 1 --summary json --store '" + store() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(lastLine(r.out))["cash"], 500);
+    int asides = 0;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().find("damaged") != std::string::npos) ++asides;
+    EXPECT_EQ(asides, 1);
+    EXPECT_EQ(run("prefs get CASH --store '" + store() + "'").out, "500\n");
+}
+
+TEST_F(Runner, SetSeedsTheStoreAndTraceWritesOneLinePerFrame) {
+    const fs::path trace = dir_ / "trace.jsonl";
+    auto r = run("play --max-sim-seconds 1 --quiet --summary json --set CASH=900 --set SENSITIVITY=2.5 "
+                 "--trace '" + trace.string() + "' --store '" + store() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(lastLine(r.out))["cash"], 900);
+    std::ifstream in(trace);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line);
+        EXPECT_EQ(j["frame"], ++lines);
+        EXPECT_EQ(j["scene"], 2);
+    }
+    EXPECT_EQ(lines, 60);
+    EXPECT_EQ(run("prefs get SENSITIVITY --store '" + store() + "'").out, "2.5\n");
+}
+
+}  // namespace
