@@ -13,6 +13,9 @@ namespace eng {
 class Engine;
 class GameObject;
 class Transform;
+struct Contact;
+struct ControllerHit;
+class Collider;
 
 // A behaviour on a scene object. The engine calls the lifecycle hooks in its documented order;
 // a component's order within a phase is its creation order.
@@ -60,6 +63,14 @@ protected:
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onBecameVisible() {}
     virtual void onBecameInvisible() {}
+    // Physics: delivered to the collider's object and its rigid body's object after each step.
+    virtual void onCollisionEnter(const Contact& /*contact*/) {}
+    virtual void onCollisionStay(const Contact& /*contact*/) {}
+    virtual void onCollisionExit(const Contact& /*contact*/) {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onControllerColliderHit(const ControllerHit& /*hit*/) {}
 
     // Names an operation so delayed calls, messages, animation events and button bindings
     // can reach it.
@@ -69,6 +80,7 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend struct Hooks;
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -76,6 +88,20 @@ private:
     bool enableNotified_ = false;
     bool started_ = false;
     std::vector<std::pair<std::string, std::function<void(const std::any&)>>> operations_;
+};
+
+// Lets engine services (physics, renderers) call the protected hooks.
+struct Hooks {
+    static void collisionEnter(Component& c, const Contact& k) { c.onCollisionEnter(k); }
+    static void collisionStay(Component& c, const Contact& k) { c.onCollisionStay(k); }
+    static void collisionExit(Component& c, const Contact& k) { c.onCollisionExit(k); }
+    static void triggerEnter(Component& c, Collider& o) { c.onTriggerEnter(o); }
+    static void triggerStay(Component& c, Collider& o) { c.onTriggerStay(o); }
+    static void triggerExit(Component& c, Collider& o) { c.onTriggerExit(o); }
+    static void controllerHit(Component& c, const ControllerHit& h) { c.onControllerColliderHit(h); }
+    static void becameVisible(Component& c) { c.onBecameVisible(); }
+    static void becameInvisible(Component& c) { c.onBecameInvisible(); }
+    static bool live(const Component& c) { return c.enableNotified_ && !c.destroyed(); }
 };
 
 }  // namespace eng

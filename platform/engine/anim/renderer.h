@@ -11,6 +11,10 @@ namespace eng {
 
 // One material slot: named material, its main texture, tint and texture offset.
 struct Material {
+    Material() = default;
+    explicit Material(std::string name, std::string texture = {})
+        : name(std::move(name)), texture(std::move(texture)) {}
+
     std::string name;
     std::string texture;
     glm::vec4 color{1.0f};

@@ -6,6 +6,11 @@
 
 namespace eng {
 
+namespace {
+// Frame times are summed from rounded steps; a time this close counts as reached.
+constexpr double kSlack = 1e-6;
+}  // namespace
+
 float Clip::Track::sample(float t) const {
     if (keys.empty()) return 0.0f;
     if (t <= keys.front().time) return keys.front().value;
@@ -65,17 +70,17 @@ const std::string& Timeline::current() const {
 
 float Timeline::normalizedTime() const {
     if (clip_ < 0 || playingClip().length <= 0.0f) return 0.0f;
-    return std::clamp(time_ / playingClip().length, 0.0f, 1.0f);
+    return std::clamp(static_cast<float>(time_) / playingClip().length, 0.0f, 1.0f);
 }
 
-void Timeline::apply(float t) const {
+void Timeline::apply(double t) const {
     // Copies: a setter may add clips.
     const auto tracks = playingClip().tracks;
     for (const auto& track : tracks)
-        if (track.set && !track.keys.empty()) track.set(track.sample(t));
+        if (track.set && !track.keys.empty()) track.set(track.sample(static_cast<float>(t)));
 }
 
-bool Timeline::passTo(float t) {
+bool Timeline::passTo(double t) {
     const std::uint64_t generation = generation_;
     const bool live = isActiveAndEnabled();
     // An event may stop or restart the timeline, switch its object off or destroy it.
@@ -83,9 +88,9 @@ bool Timeline::passTo(float t) {
         return generation_ == generation && !destroyed() && (!live || isActiveAndEnabled());
     };
     while (nextEvent_ < playingClip().events.size() &&
-           playingClip().events[nextEvent_].time <= t) {
+           playingClip().events[nextEvent_].time <= t + kSlack) {
         const Clip::Event event = playingClip().events[nextEvent_++];
-        time_ = std::max(event.time, 0.0f);
+        time_ = std::max<double>(event.time, 0.0);
         apply(time_);
         if (!still()) return false;
         gameObject().sendMessage(event.operation, event.argument);
@@ -96,27 +101,27 @@ bool Timeline::passTo(float t) {
     return still();
 }
 
-void Timeline::advance(float dt) {
-    if (!playing_ || !(dt > 0.0f)) return;
-    float remaining = dt;
+void Timeline::advance(double dt) {
+    if (!playing_ || !(dt > 0.0)) return;
+    double remaining = dt;
     for (;;) {
         const Clip& c = playingClip();
-        const float length = std::max(c.length, 0.0f);
-        const bool loop = c.loop && length > 0.0f;
-        const float target = time_ + remaining;
-        if (target < length) {
+        const double length = std::max<double>(c.length, 0.0);
+        const bool loop = c.loop && length > kSlack;
+        const double target = time_ + remaining;
+        if (target < length - kSlack) {
             passTo(target);
             return;
         }
-        remaining = target - length;
+        remaining = std::max(target - length, 0.0);
         if (!passTo(length)) return;
         if (!loop) {
             playing_ = false;
             return;
         }
-        time_ = 0.0f;
+        time_ = 0.0;
         nextEvent_ = 0;
-        if (remaining <= 0.0f) return;
+        if (remaining <= kSlack) return;
     }
 }
 

@@ -57,7 +57,7 @@ public:
     bool isPlaying(std::string_view name) const { return playing_ && current() == name; }
     // The clip last played, empty before any.
     const std::string& current() const;
-    float time() const { return time_; }
+    float time() const { return static_cast<float>(time_); }
     // Time through the current pass of the clip last played, 0..1.
     float normalizedTime() const;
 
@@ -67,7 +67,7 @@ public:
     void setPlayOnEnable(std::string clip) { autoPlay_ = std::move(clip); }
 
     // Moves playback on by dt seconds; the frame does this with the mode's delta.
-    void advance(float dt);
+    void advance(double dt);
 
 protected:
     void onEnable() override;
@@ -75,14 +75,14 @@ protected:
 
 private:
     // False when an event stopped, restarted or switched off the timeline.
-    bool passTo(float t);
-    void apply(float t) const;
+    bool passTo(double t);
+    void apply(double t) const;
     const Clip& playingClip() const { return clips_[static_cast<std::size_t>(clip_)]; }
 
     std::vector<Clip> clips_;
     int clip_ = -1;
     bool playing_ = false;
-    float time_ = 0.0f;
+    double time_ = 0.0;
     std::size_t nextEvent_ = 0;  // into the playing clip's events, sorted by time
     std::uint64_t generation_ = 0;
     Mode mode_ = Mode::GameTime;

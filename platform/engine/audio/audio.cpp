@@ -24,8 +24,8 @@ std::optional<double> Audio::clipLength(std::string_view clip) const {
 }
 
 int Audio::playedCount(std::string_view clip) const {
-    return static_cast<int>(
-        std::count_if(played_.begin(), played_.end(), [&](const Played& p) { return p.clip == clip; }));
+    return static_cast<int>(std::count_if(played_.begin(), played_.end(),
+                                          [&](const Played& p) { return p.clip == clip; }));
 }
 
 double Audio::now() const { return engine_.time().exactRealtime(); }

@@ -35,7 +35,9 @@ public:
     std::optional<float> mixerFloat(std::string_view name) const;
 
     // Sources of a clip without a known length play until stopped.
-    void setClipLength(std::string_view clip, double seconds) { lengths_[std::string(clip)] = seconds; }
+    void setClipLength(std::string_view clip, double seconds) {
+        lengths_[std::string(clip)] = seconds;
+    }
     std::optional<double> clipLength(std::string_view clip) const;
 
     void record(Played played) { played_.push_back(std::move(played)); }

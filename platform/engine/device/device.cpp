@@ -19,15 +19,23 @@ void Device::setScreenSize(int width, int height) {
     if (height > 0) height_ = height;
 }
 
-bool Device::captureScreenshot(const std::filesystem::path& path) {
-    auto w = static_cast<std::uint32_t>(width_);
-    auto h = static_cast<std::uint32_t>(height_);
-    while (std::uint64_t{w} * h > kMaxCapturePixels) {
-        w = std::max(w / 2, 1u);
-        h = std::max(h / 2, 1u);
+Resolution Device::captureSize(int width, int height) {
+    std::uint64_t w = static_cast<std::uint64_t>(std::max(width, 1));
+    std::uint64_t h = static_cast<std::uint64_t>(std::max(height, 1));
+    while (w * h > kMaxCapturePixels) {
+        w = std::max<std::uint64_t>(w / 2, 1);
+        h = std::max<std::uint64_t>(h / 2, 1);
     }
-    const auto bytes = png::flatImage(w, h, color_.r, color_.g, color_.b);
-    const auto target = path.is_absolute() || captureFolder_.empty() ? path : captureFolder_ / path;
+    return {static_cast<int>(w), static_cast<int>(h), 0};
+}
+
+bool Device::captureScreenshot(const std::filesystem::path& path) {
+    const Resolution size = captureSize(width_, height_);
+    const auto bytes = png::flatImage(static_cast<std::uint32_t>(size.width),
+                                      static_cast<std::uint32_t>(size.height), color_.r,
+                                      color_.g, color_.b);
+    const auto target =
+        path.is_absolute() || captureFolder_.empty() ? path : captureFolder_ / path;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out.write(reinterpret_cast<const char*>(bytes.data()),

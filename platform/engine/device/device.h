@@ -65,6 +65,8 @@ public:
     // folder. Screens past 4K are halved until they fit, keeping the shape, so a capture stays
     // a few megabytes. False (and nothing recorded) when the file cannot be written.
     bool captureScreenshot(const std::filesystem::path& path);
+    // The image size a capture of that screen gets.
+    static Resolution captureSize(int width, int height);
     const std::vector<std::filesystem::path>& screenshots() const { return screenshots_; }
     const std::filesystem::path& captureFolder() const { return captureFolder_; }
     void setCaptureFolder(std::filesystem::path folder) { captureFolder_ = std::move(folder); }

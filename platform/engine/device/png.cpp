@@ -72,29 +72,34 @@ std::vector<std::uint8_t> flatImage(std::uint32_t width, std::uint32_t height, s
         row[2 + x * 3] = g;
         row[3 + x * 3] = b;
     }
-    std::vector<std::uint8_t> raw;
-    raw.reserve(rowBytes * height);
-    for (std::uint32_t y = 0; y < height; ++y) raw.insert(raw.end(), row.begin(), row.end());
+    const std::size_t total = rowBytes * height;
 
+    // The pixel stream is the row over and over; copy it straight into stored blocks.
     constexpr std::size_t kBlock = 65535;
     std::vector<std::uint8_t> z;
-    z.reserve(raw.size() + raw.size() / kBlock * 5 + 16);
+    z.reserve(total + total / kBlock * 5 + 16);
     z.push_back(0x78);  // deflate, 32 KiB window
     z.push_back(0x01);  // no preset dictionary, fastest; 0x7801 is a multiple of 31
-    for (std::size_t at = 0; at < raw.size(); at += kBlock) {
-        const std::size_t n = std::min(kBlock, raw.size() - at);
-        const bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);  // BFINAL, BTYPE 00 (stored)
+    std::uint32_t adler = 1;
+    for (std::size_t at = 0; at < total;) {
+        const std::size_t n = std::min(kBlock, total - at);
+        z.push_back(at + n == total ? 1 : 0);  // BFINAL, BTYPE 00 (stored)
         const auto len = static_cast<std::uint16_t>(n);
         const auto nlen = static_cast<std::uint16_t>(~len);
         z.push_back(static_cast<std::uint8_t>(len));
         z.push_back(static_cast<std::uint8_t>(len >> 8));
         z.push_back(static_cast<std::uint8_t>(nlen));
         z.push_back(static_cast<std::uint8_t>(nlen >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        for (const std::size_t end = at + n; at < end;) {
+            const std::size_t offset = at % rowBytes;
+            const std::size_t piece = std::min(rowBytes - offset, end - at);
+            const auto* from = row.data() + offset;
+            adler = adler32(std::span(from, piece), adler);
+            z.insert(z.end(), from, from + piece);
+            at += piece;
+        }
     }
-    put32(z, adler32(raw));
+    put32(z, adler);
 
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;

@@ -9,7 +9,9 @@ namespace eng::ui {
 class Slider : public Component {
 public:
     Slider() = default;
-    Slider(float min, float max, float value) : min_(min), max_(max) { setValueWithoutNotify(value); }
+    Slider(float min, float max, float value) : min_(min), max_(max) {
+        setValueWithoutNotify(value);
+    }
 
     Event<float> onValueChanged;
 

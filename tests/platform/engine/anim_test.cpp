@@ -20,9 +20,10 @@ using eng::Camera;
 using eng::Clip;
 using eng::Component;
 using eng::Engine;
+using eng::GameObject;
 using eng::Timeline;
 
-// Receives the clip's events as a game component would, noting the game time of each.
+// Receives the clip's events as a game component would, noting when each came.
 class Hooks : public Component {
 public:
     struct Hit {
@@ -32,9 +33,9 @@ public:
 
     Hooks() {
         for (const char* name : {"fadeOut", "playSound", "loadScene"})
-            operation(name, [this, name] { hits.push_back({name, engine().time().exactRealtime()}); });
+            operation(name, [this, name] { note(name); });
         operation("setFalse", [this] {
-            hits.push_back({"setFalse", engine().time().exactRealtime()});
+            note("setFalse");
             gameObject().setActive(false);
         });
     }
@@ -45,14 +46,15 @@ public:
         return out;
     }
 
-    std::vector<Hit> hits;
+    std::vector<Hit> hits;  // with the real time since start-up
+    std::vector<std::string> seen;
 
 protected:
     void onBecameVisible() override { seen.push_back("visible"); }
     void onBecameInvisible() override { seen.push_back("invisible"); }
 
-public:
-    std::vector<std::string> seen;
+private:
+    void note(const char* name) { hits.push_back({name, engine().time().exactRealtime()}); }
 };
 
 Clip overlay(bool loop = false) {
@@ -76,7 +78,7 @@ TEST(Timeline, EventsFireOnceAtTheirTimesInGameOrRealTime) {
     const Case cases[] = {
         {"game time, running", Timeline::Mode::GameTime, 1.0f, 1.0 / 60, all},
         {"game time, paused", Timeline::Mode::GameTime, 0.0f, 1.0 / 60, {}},
-        {"game time, slowed", Timeline::Mode::GameTime, 0.36f, 1.0 / 60, {"fadeOut"}},
+        {"game time, slowed", Timeline::Mode::GameTime, 0.36f, 1.0 / 60, {"fadeOut", "playSound"}},
         {"real time, paused", Timeline::Mode::RealTime, 0.0f, 1.0 / 60, all},
         {"real time, one huge frame", Timeline::Mode::RealTime, 0.0f, 5.0, all},
         {"game time, one huge frame", Timeline::Mode::GameTime, 1.0f, 5.0, all},
@@ -129,39 +131,45 @@ TEST(Timeline, LoopingClipFiresEveryPassAndTracksInterpolate) {
     }
     EXPECT_EQ(hooks.names(), (std::vector<std::string>{"fadeOut", "playSound", "loadScene",
                                                        "fadeOut", "playSound"}));
-    // Two and a half passes in one go: each event once per pass.
+    // From 0.75 on by 2.5: the end of this pass, two whole passes, a quarter of the next.
     hooks.hits.clear();
     t.advance(2.5f);
     EXPECT_EQ(hooks.names(), (std::vector<std::string>{"loadScene", "fadeOut", "playSound",
                                                        "loadScene", "fadeOut", "playSound",
-                                                       "loadScene"}));
+                                                       "loadScene", "fadeOut"}));
     EXPECT_TRUE(t.isPlaying());
 }
 
 TEST(Timeline, AnEventThatHidesTheObjectEndsThePlaythroughThere) {
     Engine e;
-    auto& o = e.create("UI_Loading");
-    auto& hooks = o.addComponent<Hooks>();
-    auto& t = o.addComponent<Timeline>(Timeline::Mode::RealTime);
-    Clip c;
-    c.name = "close";
-    c.length = 1.0f;
-    c.events = {{0.5f, "setFalse", {}}, {0.75f, "loadScene", {}}};
-    t.addClip(c);
-    t.setPlayOnEnable("close");
+    GameObject* o = nullptr;
+    Hooks* hooks = nullptr;
+    Timeline* t = nullptr;
+    {
+        auto b = e.batch();  // as a scene build: configured before it wakes
+        o = &e.create("UI_Loading");
+        hooks = &o->addComponent<Hooks>();
+        t = &o->addComponent<Timeline>(Timeline::Mode::RealTime);
+        Clip c;
+        c.name = "close";
+        c.length = 1.0f;
+        c.events = {{0.5f, "setFalse", {}}, {0.75f, "loadScene", {}}};
+        t->addClip(c);
+        t->setPlayOnEnable("close");
+    }
     e.frame();
-    EXPECT_TRUE(t.isPlaying("close"));
+    EXPECT_TRUE(t->isPlaying("close"));
 
     e.frame(3.0);  // passes both times, but the object is gone after the first
-    EXPECT_EQ(hooks.names(), (std::vector<std::string>{"setFalse"}));
-    EXPECT_FALSE(o.activeSelf());
+    EXPECT_EQ(hooks->names(), (std::vector<std::string>{"setFalse"}));
+    EXPECT_FALSE(o->activeSelf());
 
     // Shown again, it plays from the start.
-    hooks.hits.clear();
-    o.setActive(true);
-    EXPECT_EQ(t.time(), 0.0f);
+    hooks->hits.clear();
+    o->setActive(true);
+    EXPECT_EQ(t->time(), 0.0f);
     e.runFor(0.6);
-    EXPECT_EQ(hooks.names(), (std::vector<std::string>{"setFalse"}));
+    EXPECT_EQ(hooks->names(), (std::vector<std::string>{"setFalse"}));
 }
 
 TEST(Timeline, EventsCanRestartOrStopTheirOwnTimeline) {
@@ -198,7 +206,8 @@ TEST(Renderer, VisibilityChangesReachTheObjectsComponents) {
     Engine e;
     auto& o = e.create("Enemy");
     auto& hooks = o.addComponent<Hooks>();
-    auto& r = o.addComponent<eng::Renderer>(std::vector<eng::Material>{{"body"}, {"skin"}});
+    auto& r = o.addComponent<eng::Renderer>(
+        std::vector<eng::Material>{eng::Material("body"), eng::Material("skin")});
     r.materials()[1].texture = "camo";
     r.setColor({1, 0, 0, 1});
     r.setVisible(true);

@@ -96,7 +96,9 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    std::string path(const std::string& name = "game.prefs") const { return (dir_ / name).string(); }
+    std::string path(const std::string& name = "game.prefs") const {
+        return (dir_ / name).string();
+    }
     std::unique_ptr<PrefStore> open(const std::string& p) { return PrefStore::open(p, log_); }
     std::unique_ptr<PrefStore> open() { return open(path()); }
 
@@ -283,13 +285,14 @@ TEST_F(Store, SkipsRowsItCannotReadWithoutCallingTheFileDamaged) {
 TEST_F(Store, DamagedFileIsKeptAsideReportedOnceAndTheStoreStartsFresh) {
     const auto realDb = [this] {
         auto store = open(path("real.prefs"));
-        for (int k = 0; k < 300; ++k) store->setString("key" + std::to_string(k), std::string(200, 'v'));
+        for (int k = 0; k < 300; ++k)
+            store->setString("key" + std::to_string(k), std::string(200, 'v'));
         store.reset();
         std::string bytes = readBytes(path("real.prefs"));
         fs::remove(path("real.prefs"));
         return bytes;
     };
-    // Rows of the store intact, another table's page overwritten: only the integrity check sees it.
+    // The store's rows intact, another table's page overwritten: only the integrity check sees it.
     const auto damageElsewhere = [this](const std::string& p) {
         open(p)->setInt("intact", 1);
         rawSql(p, "CREATE TABLE other (x); INSERT INTO other VALUES (1), (2)");
@@ -313,8 +316,9 @@ TEST_F(Store, DamagedFileIsKeptAsideReportedOnceAndTheStoreStartsFresh) {
     };
     const std::vector<Case> cases = {
         {"garbage", [&](const std::string& p) { writeBytes(p, garbage); }, true, ".damaged-1"},
-        {"truncated", [&](const std::string& p) { writeBytes(p, real.substr(0, real.size() / 2)); },
-         true, ".damaged-1"},
+        {"truncated",
+         [&](const std::string& p) { writeBytes(p, real.substr(0, real.size() / 2)); }, true,
+         ".damaged-1"},
         {"header only", [&](const std::string& p) { writeBytes(p, real.substr(0, 100)); }, true,
          ".damaged-1"},
         {"other layout", [](const std::string& p) { rawSql(p, "CREATE TABLE prefs (a, b)"); },
@@ -331,7 +335,9 @@ TEST_F(Store, DamagedFileIsKeptAsideReportedOnceAndTheStoreStartsFresh) {
          true, ".damaged-2"},
         {"empty file", [](const std::string& p) { writeBytes(p, ""); }, false, nullptr},
         {"database without the table",
-         [](const std::string& p) { rawSql(p, "CREATE TABLE other (x); INSERT INTO other VALUES (1)"); },
+         [](const std::string& p) {
+             rawSql(p, "CREATE TABLE other (x); INSERT INTO other VALUES (1)");
+         },
          false, nullptr},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,53 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "platform/engine/nav/mesh_builder.h"
+#include "platform/engine/nav/navigation.h"
+
+namespace eng {
+
+class Engine;
+
+// Inside the navigation module only: the Detour state behind Navigation and NavAgent.
+struct Navigation::Impl {
+    struct Spot {
+        dtPolyRef poly = 0;
+        glm::vec3 position{0.0f};
+    };
+
+    explicit Impl(Engine& e);
+
+    Engine& engine;
+    NavSettings settings;
+    nav::MeshPtr mesh;
+    nav::QueryPtr query;
+    nav::CrowdPtr crowd;
+    dtQueryFilter filter;
+    std::vector<NavAgent*> agents;  // enabled agents, in the order they were enabled
+
+    std::optional<Spot> nearest(glm::vec3 p, glm::vec3 extents) const;
+    std::optional<Spot> sample(glm::vec3 p, float maxDistance) const;
+    // Corners along a polygon corridor.
+    std::vector<glm::vec3> corners(glm::vec3 from, glm::vec3 to, const dtPolyRef* polys,
+                                   int count) const;
+    float length(glm::vec3 from, glm::vec3 to, const dtPolyRef* polys, int count) const;
+
+    void attach(NavAgent& a);
+    void detach(NavAgent& a);
+    void join(NavAgent& a);
+    void leave(NavAgent& a);
+    bool place(NavAgent& a, const Spot& spot);
+    bool plan(NavAgent& a, glm::vec3 destination);
+    void go(NavAgent& a);
+    void halt(NavAgent& a);
+    bool arrived(const NavAgent& a) const;
+    float remaining(const NavAgent& a) const;
+    const dtCrowdAgent* crowdAgent(const NavAgent& a) const;
+
+    void sync(NavAgent& a);
+    void write(NavAgent& a, float dt);
+    void step(float dt);
+};
+
+}  // namespace eng
