@@ -37,6 +37,8 @@ struct Navigation::Impl {
     void detach(NavAgent& a);
     void join(NavAgent& a);
     void leave(NavAgent& a);
+    void drop(NavAgent& a);  // leaves the crowd and forgets the path
+    void release();          // the service goes: agents forget it
     bool place(NavAgent& a, const Spot& spot);
     bool plan(NavAgent& a, glm::vec3 destination);
     void go(NavAgent& a);

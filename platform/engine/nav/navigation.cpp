@@ -1,0 +1,162 @@
+#include "platform/engine/nav/navigation.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/nav/nav_agent.h"
+#include "platform/engine/nav/nav_impl.h"
+
+namespace eng {
+
+namespace {
+constexpr int kQueryNodes = 4096;
+constexpr int kMaxPath = 256;
+constexpr int kMaxCorners = 256;
+}  // namespace
+
+Navigation::Impl::Impl(Engine& e) : engine(e) { filter.setIncludeFlags(nav::kWalkFlag); }
+
+std::optional<Navigation::Impl::Spot> Navigation::Impl::nearest(glm::vec3 p,
+                                                                glm::vec3 extents) const {
+    if (!query) return std::nullopt;
+    Spot spot;
+    const dtStatus status = query->findNearestPoly(glm::value_ptr(p), glm::value_ptr(extents),
+                                                   &filter, &spot.poly,
+                                                   glm::value_ptr(spot.position));
+    if (dtStatusFailed(status) || spot.poly == 0) return std::nullopt;
+    return spot;
+}
+
+std::optional<Navigation::Impl::Spot> Navigation::Impl::sample(glm::vec3 p,
+                                                               float maxDistance) const {
+    if (!(maxDistance >= 0.0f)) return std::nullopt;
+    const auto spot = nearest(p, glm::vec3(maxDistance));
+    if (!spot || glm::distance(spot->position, p) > maxDistance + 1e-4f) return std::nullopt;
+    return spot;
+}
+
+std::vector<glm::vec3> Navigation::Impl::corners(glm::vec3 from, glm::vec3 to,
+                                                 const dtPolyRef* polys, int count) const {
+    std::vector<glm::vec3> out;
+    if (!query || count <= 0) return out;
+    std::vector<float> buffer(kMaxCorners * 3);
+    int n = 0;
+    const dtStatus status =
+        query->findStraightPath(glm::value_ptr(from), glm::value_ptr(to), polys, count,
+                                buffer.data(), nullptr, nullptr, &n, kMaxCorners);
+    if (dtStatusFailed(status)) return out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) out.push_back(glm::make_vec3(&buffer[static_cast<std::size_t>(i) * 3]));
+    return out;
+}
+
+float Navigation::Impl::length(glm::vec3 from, glm::vec3 to, const dtPolyRef* polys,
+                               int count) const {
+    const auto c = corners(from, to, polys, count);
+    if (c.empty()) return glm::distance(from, to);
+    float sum = glm::distance(from, c.front());
+    for (std::size_t i = 1; i < c.size(); ++i) sum += glm::distance(c[i - 1], c[i]);
+    return sum;
+}
+
+// ---------------------------------------------------------------- service
+
+Navigation::Navigation(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+
+Navigation::~Navigation() { impl_->release(); }
+
+bool Navigation::build(const std::vector<NavBox>& boxes, NavSettings settings) {
+    clear();
+    Impl& m = *impl_;
+    m.settings = settings;
+    nav::MeshPtr mesh = nav::buildMesh(boxes, settings);
+    if (!mesh) return false;
+    nav::QueryPtr query(dtAllocNavMeshQuery());
+    nav::CrowdPtr crowd(dtAllocCrowd());
+    if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) || !crowd ||
+        !crowd->init(std::max(1, settings.maxAgents), settings.agentRadius, mesh.get()))
+        return false;
+
+    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
+    avoid.adaptiveDivs = 5;  // coarser sampling than the library's best: cheap enough for 30
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 2;
+    crowd->setObstacleAvoidanceParams(0, &avoid);
+    crowd->getEditableFilter(0)->setIncludeFlags(nav::kWalkFlag);
+
+    m.mesh = std::move(mesh);
+    m.query = std::move(query);
+    m.crowd = std::move(crowd);
+    for (NavAgent* a : m.agents) m.join(*a);
+    return true;
+}
+
+void Navigation::clear() {
+    Impl& m = *impl_;
+    for (NavAgent* a : m.agents) m.drop(*a);
+    m.crowd.reset();  // before the mesh it walks on
+    m.query.reset();
+    m.mesh.reset();
+}
+
+bool Navigation::ready() const { return impl_->mesh != nullptr; }
+const NavSettings& Navigation::settings() const { return impl_->settings; }
+
+std::optional<glm::vec3> Navigation::samplePosition(glm::vec3 point, float maxDistance) const {
+    const auto spot = impl_->sample(point, maxDistance);
+    if (!spot) return std::nullopt;
+    return spot->position;
+}
+
+NavPath Navigation::findPath(glm::vec3 from, glm::vec3 to) const {
+    const Impl& m = *impl_;
+    const auto start = m.nearest(from, m.settings.searchExtents);
+    const auto goal = m.nearest(to, m.settings.searchExtents);
+    if (!start || !goal) return {};
+    dtPolyRef polys[kMaxPath];
+    int n = 0;
+    const dtStatus status =
+        m.query->findPath(start->poly, goal->poly, glm::value_ptr(start->position),
+                          glm::value_ptr(goal->position), &m.filter, polys, &n, kMaxPath);
+    if (dtStatusFailed(status) || n == 0) return {};
+    NavPath path;
+    path.complete = polys[n - 1] == goal->poly;
+    glm::vec3 end = goal->position;
+    if (!path.complete)
+        m.query->closestPointOnPoly(polys[n - 1], glm::value_ptr(goal->position),
+                                    glm::value_ptr(end), nullptr);
+    path.corners = m.corners(start->position, end, polys, n);
+    return path;
+}
+
+std::optional<NavHit> Navigation::raycast(glm::vec3 from, glm::vec3 to) const {
+    const Impl& m = *impl_;
+    const auto start = m.nearest(from, m.settings.searchExtents);
+    if (!start) return NavHit{from, glm::vec3(0.0f), 0.0f};
+    float t = 0.0f;
+    glm::vec3 normal(0.0f);
+    dtPolyRef visited[kMaxPath];
+    int n = 0;
+    const dtStatus status =
+        m.query->raycast(start->poly, glm::value_ptr(start->position), glm::value_ptr(to),
+                         &m.filter, &t, glm::value_ptr(normal), visited, &n, kMaxPath);
+    if (dtStatusFailed(status) || t == FLT_MAX) return std::nullopt;
+    const glm::vec3 hit = start->position + (to - start->position) * t;
+    return NavHit{hit, normal, glm::distance(start->position, hit)};
+}
+
+int Navigation::agentCount() const {
+    dtCrowd* crowd = impl_->crowd.get();
+    if (!crowd) return 0;
+    int n = 0;
+    for (int i = 0; i < crowd->getAgentCount(); ++i)
+        if (crowd->getAgent(i)->active) ++n;
+    return n;
+}
+
+void Navigation::afterLateUpdate() { impl_->step(impl_->engine.time().deltaTime()); }
+
+}  // namespace eng

@@ -1,0 +1,448 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/nav/nav_agent.h"
+#include "platform/engine/nav/navigation.h"
+
+namespace {
+
+using eng::NavAgent;
+using eng::NavBox;
+using eng::Navigation;
+
+constexpr float kFrame = 1.0f / 60.0f;
+const NavBox kGround{{0.0f, -0.5f, 0.0f}, {100.0f, 0.5f, 100.0f}, {1, 0, 0, 0}};
+// 1 x 2 x 10, square across the line from (-5, 0, 0) to (5, 0, 0).
+const NavBox kWall{{0.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 5.0f}, {1, 0, 0, 0}};
+
+bool inFootprint(const NavBox& box, glm::vec3 p, float margin) {
+    return std::abs(p.x - box.center.x) < box.halfExtents.x + margin &&
+           std::abs(p.z - box.center.z) < box.halfExtents.z + margin;
+}
+
+float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+
+// A ground plate with the given boxes on it.
+struct Map {
+    explicit Map(std::vector<NavBox> boxes = {}) {
+        boxes.insert(boxes.begin(), kGround);
+        built = nav().build(boxes);
+    }
+    Navigation& nav() { return e.service<Navigation>(); }
+    NavAgent& agentAt(glm::vec3 p, const std::string& name = "Agent") {
+        auto& o = e.create(name);
+        o.transform().setPosition(p);
+        return o.addComponent<NavAgent>();
+    }
+    // Frames until done() holds or maxSeconds of game time pass; the seconds it took.
+    template <class Done>
+    float runUntil(Done done, float maxSeconds) {
+        float t = 0.0f;
+        while (!done() && t < maxSeconds) {
+            e.frame();
+            t += kFrame;
+        }
+        return t;
+    }
+
+    eng::Engine e;
+    bool built = false;
+};
+
+TEST(NavMesh, PathAroundWallStaysOffItsFootprint) {
+    Map m({kWall});
+    ASSERT_TRUE(m.built);
+    const glm::vec3 from(-5, 0, 0), to(5, 0, 0);
+    const auto path = m.nav().findPath(from, to);
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(path.complete);
+    ASSERT_GE(path.corners.size(), 3u);
+    EXPECT_LT(glm::distance(path.corners.front(), from), 0.05f);
+    EXPECT_LT(glm::distance(path.corners.back(), to), 0.05f);
+    EXPECT_GT(path.length(), 14.0f);  // round an end of the wall, not through it
+    for (std::size_t i = 0; i < path.corners.size(); ++i) {
+        EXPECT_FALSE(inFootprint(kWall, path.corners[i], 0.2f)) << "corner " << i;
+        if (i == 0) continue;
+        for (float t = 0.0f; t <= 1.0f; t += 0.02f)
+            EXPECT_FALSE(inFootprint(kWall, glm::mix(path.corners[i - 1], path.corners[i], t), 0.2f))
+                << "segment " << i << " at " << t;
+    }
+}
+
+TEST(NavMesh, FindPathNeedsBothEndsNearTheMesh) {
+    Map m;
+    EXPECT_FALSE(m.nav().findPath({0, 0, 0}, {0, 0, 150}));  // beyond the plate
+    EXPECT_FALSE(m.nav().findPath({0, 30, 0}, {5, 0, 0}));   // high above it
+    const auto straight = m.nav().findPath({-3, 0, 0}, {3, 0, 0});
+    ASSERT_TRUE(straight);
+    EXPECT_EQ(straight.corners.size(), 2u);
+    EXPECT_NEAR(straight.length(), 6.0f, 0.01f);
+}
+
+TEST(NavMesh, SamplePositionSnapsToTheGroundTop) {
+    Map m({kWall});
+    struct Case {
+        glm::vec3 point;
+        float maxDistance;
+        bool found;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {{3, 1.2f, 4}, 2.0f, true, {3, 0, 4}},
+        {{-7, -0.3f, 2}, 1.0f, true, {-7, 0, 2}},  // just under the top, inside the plate
+        {{3, 5.0f, 4}, 2.0f, false, {}},
+        {{150, 0, 0}, 3.0f, false, {}},
+        {{100.5f, 0, 0}, 3.0f, true, {99.6f, 0, 0}},  // the edge, less the agent radius
+        {{0, 0, 0}, 2.0f, true, {-0.9f, 0, 0}},       // inside the wall: its nearer side
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << "," << c.point.z);
+        const auto p = m.nav().samplePosition(c.point, c.maxDistance);
+        ASSERT_EQ(p.has_value(), c.found);
+        if (!c.found) continue;
+        EXPECT_NEAR(p->y, 0.0f, 0.05f);
+        EXPECT_LT(flatDistance(*p, c.expected), 0.25f);
+    }
+}
+
+TEST(NavMesh, RaycastStopsAtTheWall) {
+    Map m({kWall});
+    const auto hit = m.nav().raycast({-5, 0, 0}, {5, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->position.x, -0.9f, 0.25f);
+    EXPECT_NEAR(hit->distance, 4.1f, 0.25f);
+    EXPECT_LT(hit->normal.x, -0.9f);
+    EXPECT_FALSE(m.nav().raycast({-5, 0, 8}, {5, 0, 8}));  // past the wall's end
+}
+
+TEST(NavMesh, NothingWalkableBuildsNoMesh) {
+    eng::Engine e;
+    auto& nav = e.service<Navigation>();
+    EXPECT_FALSE(nav.build({}));
+    // Too small to stand on once the agent radius is taken off.
+    EXPECT_FALSE(nav.build({{{0, 0, 0}, {0.3f, 0.5f, 0.3f}, {1, 0, 0, 0}}}));
+    EXPECT_FALSE(nav.ready());
+    EXPECT_FALSE(nav.samplePosition({0, 0.5f, 0}, 5.0f));
+    auto& a = e.create("A").addComponent<NavAgent>();
+    EXPECT_FALSE(a.isOnNavMesh());
+    EXPECT_FALSE(a.setDestination({1, 0, 0}));
+    e.runFrames(5);
+}
+
+TEST(NavAgentTest, WalksAroundWallAndArrivesInTime) {
+    struct Case {
+        float speed;
+        float stoppingDistance;
+    };
+    for (const Case c : {Case{3.5f, 0.0f}, Case{3.5f, 1.5f}, Case{6.0f, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << " stop " << c.stoppingDistance);
+        Map m({kWall});
+        auto& a = m.agentAt({-5, 0, 0});
+        a.speed = c.speed;
+        a.stoppingDistance = c.stoppingDistance;
+        const glm::vec3 goal(5, 0, 0);
+        const float length = m.nav().findPath({-5, 0, 0}, goal).length();
+        ASSERT_TRUE(a.setDestination(goal));
+        EXPECT_TRUE(a.hasPath());
+        EXPECT_FALSE(a.pathPartial());
+        EXPECT_NEAR(a.remainingDistance(), length, 0.2f);
+
+        bool entered = false;
+        float fastest = 0.0f;
+        const float t = m.runUntil(
+            [&] {
+                const glm::vec3 p = a.transform().position();
+                entered = entered || inFootprint(kWall, p, 0.2f);
+                fastest = std::max(fastest, glm::length(a.velocity()));
+                return !a.hasPath();
+            },
+            30.0f);
+        EXPECT_FALSE(a.hasPath());
+        EXPECT_FALSE(entered);
+        EXPECT_LE(fastest, c.speed + 0.01f);
+        EXPECT_GE(t, length / c.speed);
+        EXPECT_LE(t, length / c.speed + 1.5f);
+        m.e.runFrames(30);  // settles where it stopped
+        EXPECT_LE(flatDistance(a.transform().position(), goal), c.stoppingDistance + 0.1f);
+        EXPECT_LE(a.remainingDistance(), c.stoppingDistance + 0.1f);
+        EXPECT_LT(glm::length(a.velocity()), 0.01f);
+        EXPECT_NEAR(a.transform().position().y, 0.0f, 0.05f);
+    }
+}
+
+TEST(NavAgentTest, StoppedAgentKeepsItsPathAndResumes) {
+    Map m;
+    auto& a = m.agentAt({-20, 0, 0});
+    ASSERT_TRUE(a.setDestination({20, 0, 0}));
+    m.e.runFor(1.0);
+    a.isStopped = true;
+    m.e.runFor(1.0);  // time to brake
+    const glm::vec3 held = a.transform().position();
+    m.e.runFor(1.0);
+    EXPECT_LT(glm::distance(a.transform().position(), held), 0.01f);
+    EXPECT_LT(glm::length(a.velocity()), 0.01f);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_LT(glm::distance(a.destination(), glm::vec3(20, 0, 0)), 0.05f);
+    EXPECT_NEAR(a.remainingDistance(), 20.0f - held.x, 0.1f);
+
+    a.isStopped = false;
+    m.runUntil([&] { return !a.hasPath(); }, 20.0f);
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_LT(flatDistance(a.transform().position(), {20, 0, 0}), 0.1f);
+}
+
+TEST(NavAgentTest, TimeScaleZeroFreezesAgents) {
+    Map m;
+    auto& a = m.agentAt({-20, 0, 0});
+    ASSERT_TRUE(a.setDestination({20, 0, 0}));
+    m.e.runFor(1.0);
+    m.e.time().setTimeScale(0.0f);
+    const glm::vec3 frozen = a.transform().position();
+    const glm::quat facing = a.transform().rotation();
+    m.e.runFrames(120);
+    EXPECT_EQ(a.transform().position(), frozen);
+    EXPECT_EQ(a.transform().rotation(), facing);
+    EXPECT_TRUE(a.hasPath());
+    m.e.time().setTimeScale(2.0f);
+    const float t = m.runUntil([&] { return !a.hasPath(); }, 20.0f);
+    EXPECT_LT(t, (20.0f - frozen.x) / 3.5f / 2.0f + 1.0f);  // twice as fast in frames
+    EXPECT_LT(flatDistance(a.transform().position(), {20, 0, 0}), 0.1f);
+}
+
+TEST(NavAgentTest, WarpPlacesAtOnceOrRefuses) {
+    Map m;
+    auto& a = m.agentAt({-20, 0, 0});
+    ASSERT_TRUE(a.setDestination({20, 0, 0}));
+    m.e.runFor(0.5);
+
+    EXPECT_TRUE(a.warp({10, 1.0f, 10}));  // snapped down onto the ground
+    EXPECT_LT(glm::distance(a.transform().position(), glm::vec3(10, 0, 10)), 0.05f);
+    EXPECT_FALSE(a.hasPath());
+    m.e.runFrames(30);
+    EXPECT_LT(glm::distance(a.transform().position(), glm::vec3(10, 0, 10)), 0.05f);
+
+    const glm::vec3 before = a.transform().position();
+    EXPECT_FALSE(a.warp({500, 0, 0}));
+    EXPECT_EQ(a.transform().position(), before);
+    EXPECT_TRUE(a.isOnNavMesh());
+
+    ASSERT_TRUE(a.setDestination({10, 0, 15}));  // walks on from where it was put
+    m.runUntil([&] { return !a.hasPath(); }, 10.0f);
+    EXPECT_LT(flatDistance(a.transform().position(), {10, 0, 15}), 0.1f);
+}
+
+TEST(NavAgentTest, TransformMovedByHandWalksOnFromThere) {
+    Map m;
+    auto& a = m.agentAt({-20, 0, 0});
+    ASSERT_TRUE(a.setDestination({20, 0, 0}));
+    m.e.runFor(0.5);
+    a.transform().setPosition({0, 0, 10});
+    m.e.frame();
+    EXPECT_LT(flatDistance(a.transform().position(), {0, 0, 10}), 0.2f);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_NEAR(a.remainingDistance(), glm::length(glm::vec2(20, 10)), 0.3f);
+    m.runUntil([&] { return !a.hasPath(); }, 15.0f);
+    EXPECT_LT(flatDistance(a.transform().position(), {20, 0, 0}), 0.1f);
+}
+
+TEST(NavAgentTest, DisableEnableAndDestroyMidWalk) {
+    Map m;
+    auto& a = m.agentAt({-20, 0, 0}, "A");
+    auto& b = m.agentAt({-20, 0, 5}, "B");
+    ASSERT_TRUE(a.setDestination({20, 0, 0}));
+    ASSERT_TRUE(b.setDestination({20, 0, 5}));
+    m.e.runFor(1.0);
+    EXPECT_EQ(m.nav().agentCount(), 2);
+
+    a.setEnabled(false);
+    const glm::vec3 parked = a.transform().position();
+    m.e.runFrames(30);
+    EXPECT_EQ(a.transform().position(), parked);
+    EXPECT_FALSE(a.isOnNavMesh());
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_EQ(a.velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(m.nav().agentCount(), 1);
+    EXPECT_FALSE(a.setDestination({20, 0, 0}));
+
+    a.transform().setPosition({0, 0.5f, -10});  // moved while off
+    a.setEnabled(true);
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_LT(glm::distance(a.transform().position(), glm::vec3(0, 0, -10)), 0.05f);
+    ASSERT_TRUE(a.setDestination({0, 0, -20}));
+
+    m.e.destroy(b.gameObject());
+    m.e.frame();
+    EXPECT_EQ(m.nav().agentCount(), 1);
+    m.runUntil([&] { return !a.hasPath(); }, 10.0f);
+    EXPECT_LT(flatDistance(a.transform().position(), {0, 0, -20}), 0.1f);
+
+    // A whole object switched off takes its agent out the same way.
+    a.gameObject().setActive(false);
+    EXPECT_EQ(m.nav().agentCount(), 0);
+    a.gameObject().setActive(true);
+    EXPECT_EQ(m.nav().agentCount(), 1);
+}
+
+TEST(NavAgentTest, CrowdSlotsAreFreedAndReused) {
+    Map m;
+    std::vector<eng::GameObject*> made;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 70; ++i) {
+            auto& a = m.agentAt({-35.0f + static_cast<float>(i), 0, 10.0f * round});
+            EXPECT_TRUE(a.isOnNavMesh()) << "agent " << i;
+            a.setDestination({-35.0f + static_cast<float>(i), 0, 10.0f * round + 5});
+            made.push_back(&a.gameObject());
+        }
+        m.e.runFrames(10);
+        EXPECT_EQ(m.nav().agentCount(), 70);
+        for (auto* o : made) m.e.destroy(o);
+        made.clear();
+        m.e.frame();
+        EXPECT_EQ(m.nav().agentCount(), 0);
+    }
+}
+
+TEST(NavAgentTest, AgentsWalkingThroughEachOtherBothArrive) {
+    Map m;
+    auto& a = m.agentAt({-10, 0, 0}, "A");
+    auto& b = m.agentAt({10, 0, 0}, "B");
+    ASSERT_TRUE(a.setDestination({10, 0, 0}));
+    ASSERT_TRUE(b.setDestination({-10, 0, 0}));
+    float closest = 100.0f;
+    const float t = m.runUntil(
+        [&] {
+            closest = std::min(closest, flatDistance(a.transform().position(),
+                                                     b.transform().position()));
+            return !a.hasPath() && !b.hasPath();
+        },
+        20.0f);
+    EXPECT_LT(t, 20.0f / 3.5f + 3.0f);
+    EXPECT_LT(flatDistance(a.transform().position(), {10, 0, 0}), 0.1f);
+    EXPECT_LT(flatDistance(b.transform().position(), {-10, 0, 0}), 0.1f);
+    EXPECT_GT(closest, 0.6f);  // stepped aside rather than through
+}
+
+TEST(NavAgentTest, UnreachableDestinations) {
+    // A walled yard: its floor is mesh, but no way leads in.
+    const std::vector<NavBox> yard = {
+        {{20, 1, 15}, {5, 1, 0.5f}, {1, 0, 0, 0}},
+        {{20, 1, 25}, {5, 1, 0.5f}, {1, 0, 0, 0}},
+        {{15, 1, 20}, {0.5f, 1, 5}, {1, 0, 0, 0}},
+        {{25, 1, 20}, {0.5f, 1, 5}, {1, 0, 0, 0}},
+    };
+    Map m(yard);
+    auto& a = m.agentAt({0, 0, 20});
+    for (const glm::vec3 p : {glm::vec3(0, 0, 300), glm::vec3(0, 40, 20), glm::vec3(-150, 0, 0)}) {
+        EXPECT_FALSE(a.setDestination(p));
+        EXPECT_FALSE(a.hasPath());
+    }
+    m.e.runFrames(10);
+    EXPECT_LT(flatDistance(a.transform().position(), {0, 0, 20}), 0.01f);
+
+    ASSERT_TRUE(a.setDestination({20, 0, 20}));
+    EXPECT_TRUE(a.pathPartial());
+    m.runUntil([&] { return !a.hasPath(); }, 15.0f);
+    EXPECT_FALSE(a.hasPath());
+    const glm::vec3 p = a.transform().position();
+    EXPECT_LT(p.x, 15.0f);  // stopped outside, against the west wall
+    EXPECT_NEAR(p.x, 14.1f, 0.3f);
+    EXPECT_NEAR(p.z, 20.0f, 0.5f);
+    EXPECT_LT(a.remainingDistance(), 0.1f);
+}
+
+TEST(NavAgentTest, OffTheMeshStaysPutUntilMovedOntoIt) {
+    Map m;
+    auto& a = m.agentAt({300, 0, 0});
+    EXPECT_FALSE(a.isOnNavMesh());
+    EXPECT_FALSE(a.setDestination({0, 0, 0}));
+    EXPECT_FALSE(a.warp({400, 0, 0}));
+    m.e.runFrames(10);
+    EXPECT_EQ(a.transform().position(), glm::vec3(300, 0, 0));
+    EXPECT_EQ(a.remainingDistance(), 0.0f);
+
+    a.transform().setPosition({5, 0.3f, 5});
+    m.e.frame();
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_NEAR(a.transform().position().y, 0.0f, 0.05f);
+    EXPECT_TRUE(a.setDestination({0, 0, 0}));
+}
+
+TEST(NavAgentTest, TurnsTowardsWhereItWalks) {
+    Map m;
+    auto& a = m.agentAt({0, 0, 0});
+    a.angularSpeed = 90.0f;
+    ASSERT_TRUE(a.setDestination({20, 0, 0}));  // facing +z, walking +x
+    glm::quat last = a.transform().rotation();
+    for (int i = 0; i < 90; ++i) {
+        m.e.frame();
+        const glm::quat now = a.transform().rotation();
+        EXPECT_LE(glm::degrees(glm::angle(now * glm::inverse(last))), 90.0f * kFrame + 0.01f);
+        last = now;
+    }
+    EXPECT_GT(a.transform().forward().x, 0.99f);
+
+    auto& ghost = m.agentAt({0, 0, 5}, "Ghost");
+    ghost.updatePosition = false;
+    ghost.updateRotation = false;
+    ASSERT_TRUE(ghost.setDestination({10, 0, 5}));
+    m.e.runFor(1.0);
+    EXPECT_EQ(ghost.transform().position(), glm::vec3(0, 0, 5));
+    EXPECT_EQ(ghost.transform().rotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_GT(ghost.nextPosition().x, 2.0f);
+}
+
+TEST(NavAgentTest, SceneUnloadDropsTheMesh) {
+    eng::Engine e;
+    eng::BuildList list;
+    for (const char* name : {"One", "Two"})
+        list.add(name, [](eng::Engine& en) {
+            en.service<Navigation>().build({kGround});
+            en.create("Walker").addComponent<NavAgent>();
+        });
+    list.add("Bare", [](eng::Engine&) {});
+    e.setBuildList(std::move(list));
+    e.loadScene("One");
+    auto& nav = e.service<Navigation>();
+    auto& kept = e.create("Kept").addComponent<NavAgent>();
+    e.keepAcrossLoads(kept.gameObject());
+    ASSERT_TRUE(kept.setDestination({30, 0, 0}));
+    EXPECT_EQ(nav.agentCount(), 2);
+
+    e.loadScene("Bare");
+    EXPECT_FALSE(nav.ready());
+    EXPECT_FALSE(kept.isOnNavMesh());
+    EXPECT_FALSE(kept.hasPath());
+    e.runFrames(5);
+
+    e.loadScene("Two");
+    EXPECT_TRUE(nav.ready());
+    EXPECT_TRUE(kept.isOnNavMesh());  // rejoins where it stands
+    EXPECT_EQ(nav.agentCount(), 2);
+    e.runFrames(5);
+}
+
+TEST(NavAgentTest, RunsRepeatTheSameWay) {
+    const auto run = [] {
+        Map m({kWall});
+        std::vector<NavAgent*> agents;
+        for (int i = 0; i < 8; ++i) {
+            auto& a = m.agentAt({-6.0f, 0, -4.0f + static_cast<float>(i)});
+            a.setDestination({6.0f, 0, 4.0f - static_cast<float>(i)});
+            agents.push_back(&a);
+        }
+        std::vector<glm::vec3> trace;
+        for (int f = 0; f < 240; ++f) {
+            m.e.frame();
+            for (auto* a : agents) trace.push_back(a->transform().position());
+        }
+        return trace;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+}  // namespace
