@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplayer.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "app/session.h"
@@ -72,7 +73,11 @@ void printSummary(const Session& session) {
 int play(const Options& o) {
     Session session(o);
     session.bootGameplay();
-    while (!session.timeUp()) session.frame();
+    AutoPlayer player(session, o.skill, o.sessions);
+    while (!session.timeUp() && !player.finished()) {
+        player.think();
+        session.frame();
+    }
     printSummary(session);
     return kOk;
 }

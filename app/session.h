@@ -29,6 +29,7 @@ public:
     double simSeconds() const;
 
     Summary summary() const;
+    std::vector<RunRecord>& runs() { return runs_; }
 
 private:
     void noteScene();

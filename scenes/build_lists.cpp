@@ -4,16 +4,19 @@
 
 #include "platform/engine/engine.h"
 #include "scenes/balance_hud.h"
+#include "scenes/mission_scene.h"
 
 namespace scenes {
 
-// Until the menus, missions and matches are built, each scene holds what the game state needs:
-// its balance display and currency holder.
+// Until the menus and matches are built, those scenes hold what the game state needs: their
+// balance display and currency holder.
 eng::BuildList shooterBuildList() {
     eng::BuildList list;
     list.add("Splash", [](eng::Engine& e) { e.create("SplashLoader"); });
     list.add("MainMenu", addBalanceHud);
-    for (int map = 1; map <= 4; ++map) list.add("Mission" + std::to_string(map), addBalanceHud);
+    for (int map = 1; map <= 4; ++map)
+        list.add("Mission" + std::to_string(map),
+                 [map](eng::Engine& e) { buildMissionScene(e, map); });
     for (int map = 1; map <= 4; ++map) list.add("Deathmatch" + std::to_string(map), addBalanceHud);
     return list;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -14,29 +15,46 @@ namespace eng {
 
 namespace {
 constexpr int kMaxPath = 256;
-// The crowd slows down towards the end of a path and only creeps the last bit, so the walk is
-// over this close to the end even with no stopping distance.
+// The walk is over this close to its stopping point.
 constexpr float kArrival = 0.05f;
 // A transform that drifted this far from where the agent put it was moved by hand.
 constexpr float kMoved = 1e-3f;
 // Long frames are walked in steps so the crowd neither overshoots nor oscillates.
 constexpr float kMaxStep = 0.1f;
+constexpr float kNoLimit = std::numeric_limits<float>::max();
 
 static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t));
 
 glm::vec3 up(float offset) { return glm::vec3(0.0f, offset, 0.0f); }
 
-dtCrowdAgentParams paramsFor(const NavAgent& a, const NavSettings& s) {
+float flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+// The fastest an agent may go and still stop within `left`.
+float braking(const NavAgent& a, float left) {
+    if (a.acceleration <= 0.0f) return kNoLimit;
+    return std::sqrt(2.0f * a.acceleration * std::max(0.0f, left));
+}
+
+// How close to its stopping point an agent in plain sight of it steers itself.
+float approachRange(const NavAgent& a, float radius) {
+    const float brakeLength =
+        a.acceleration > 0.0f ? a.speed * a.speed / (2.0f * a.acceleration) : 0.0f;
+    return std::max(2.0f * radius, brakeLength) + 0.1f;
+}
+
+dtCrowdAgentParams paramsFor(const NavSettings& s, float speed, float acceleration,
+                             bool avoidance) {
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
     p.radius = s.agentRadius;
     p.height = s.agentHeight;
-    p.maxAcceleration = std::max(0.0f, a.acceleration);
-    p.maxSpeed = std::max(0.0f, a.speed);
+    p.maxAcceleration = std::max(0.0f, acceleration);
+    p.maxSpeed = std::max(0.0f, speed);
     p.collisionQueryRange = s.agentRadius * 12.0f;
     p.pathOptimizationRange = s.agentRadius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Avoidance keeps a radius off the mesh edge, which is already a radius off the walls.
+    if (avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     return p;
 }
 }  // namespace
@@ -66,7 +84,7 @@ void Navigation::Impl::join(NavAgent& a) {
 void Navigation::Impl::leave(NavAgent& a) {
     if (crowd && a.slot_ >= 0) crowd->removeAgent(a.slot_);
     a.slot_ = -1;
-    a.moving_ = false;
+    a.drive_ = NavAgent::Drive::Halt;
 }
 
 void Navigation::Impl::drop(NavAgent& a) {
@@ -84,14 +102,16 @@ void Navigation::Impl::release() {
 }
 
 bool Navigation::Impl::place(NavAgent& a, const Spot& spot) {
-    const dtCrowdAgentParams params = paramsFor(a, settings);
+    const dtCrowdAgentParams params = paramsFor(settings, a.speed, a.acceleration, true);
     const int slot = crowd->addAgent(glm::value_ptr(spot.position), &params);
     if (slot < 0) return false;  // the crowd is full: the agent stays off the mesh
     a.slot_ = slot;
-    a.moving_ = false;
+    a.drive_ = NavAgent::Drive::Halt;
     a.pushedSpeed_ = a.speed;
     a.pushedAcceleration_ = a.acceleration;
+    a.pushedAvoidance_ = true;
     a.placed_ = spot.position;
+    a.owned_ = a.updatePosition;
     if (a.updatePosition) a.transform().setPosition(spot.position + up(a.baseOffset));
     return true;
 }
@@ -109,47 +129,91 @@ bool Navigation::Impl::plan(NavAgent& a, glm::vec3 destination) {
                         glm::value_ptr(goal->position), &filter, polys, &n, kMaxPath);
     if (dtStatusFailed(status) || n == 0) return false;
 
-    a.destination_ = goal->position;
-    a.partial_ = polys[n - 1] != goal->poly;
-    a.targetPoly_ = polys[n - 1];
-    a.target_ = goal->position;
-    if (a.partial_)
+    const bool partial = polys[n - 1] != goal->poly;
+    glm::vec3 end = goal->position;
+    if (partial)
         query->closestPointOnPoly(polys[n - 1], glm::value_ptr(goal->position),
-                                  glm::value_ptr(a.target_), nullptr);
-    if (length(from, a.target_, polys, n) <= std::max(a.stoppingDistance, kArrival)) {
-        a.state_ = NavAgent::State::Arrived;
-        halt(a);
-        return true;
-    }
+                                  glm::value_ptr(end), nullptr);
+    // The same request again (a chase re-sent every frame) leaves the walk as it is.
+    const bool same = a.state_ == NavAgent::State::Walking &&
+                      a.drive_ != NavAgent::Drive::Halt && a.targetPoly_ == polys[n - 1] &&
+                      glm::distance(a.target_, end) < 1e-3f;
+    a.destination_ = goal->position;
+    a.partial_ = partial;
+    a.targetPoly_ = polys[n - 1];
+    a.target_ = end;
     a.state_ = NavAgent::State::Walking;
-    if (a.isStopped)
+    if (length(from, a.target_, polys, n) <= a.stoppingDistance + kArrival)
+        arrive(a);
+    else if (a.isStopped)
         halt(a);
-    else
+    else if (!same)
         go(a);
     return true;
 }
 
 void Navigation::Impl::go(NavAgent& a) {
     crowd->requestMoveTarget(a.slot_, a.targetPoly_, glm::value_ptr(a.target_));
-    a.moving_ = true;
+    a.drive_ = NavAgent::Drive::Path;
+    a.brake_ = kNoLimit;
 }
 
 void Navigation::Impl::halt(NavAgent& a) {
     const float still[3] = {0.0f, 0.0f, 0.0f};
     crowd->requestMoveVelocity(a.slot_, still);
-    a.moving_ = false;
+    a.drive_ = NavAgent::Drive::Halt;
 }
 
-bool Navigation::Impl::arrived(const NavAgent& a) const {
+void Navigation::Impl::arrive(NavAgent& a) {
+    a.state_ = NavAgent::State::Arrived;
+    halt(a);
+}
+
+// Straight at the stopping point, as fast as it can still brake onto it.
+void Navigation::Impl::approach(NavAgent& a, float dt) {
     const dtCrowdAgent* ag = crowdAgent(a);
-    if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    glm::vec3 to = a.target_ - glm::make_vec3(ag->npos);
+    to.y = 0.0f;
+    const float d = glm::length(to);
+    if (d > a.stoppingDistance + 2.0f * approachRange(a, settings.agentRadius)) {
+        go(a);  // shoved well away: back on the path
+        return;
+    }
+    const float left = std::max(0.0f, d - a.stoppingDistance);
+    const float speed = std::min({a.speed, braking(a, left), dt > 0.0f ? left / dt : 0.0f});
+    const glm::vec3 v = d > 1e-5f ? to * (speed / d) : glm::vec3(0.0f);
+    crowd->requestMoveVelocity(a.slot_, glm::value_ptr(v));
+}
+
+void Navigation::Impl::push(NavAgent& a) {
+    const bool following = a.drive_ == NavAgent::Drive::Path;
+    const float speed = following ? std::min(a.speed, a.brake_) : a.speed;
+    const bool avoidance = a.drive_ != NavAgent::Drive::Approach;
+    if (speed == a.pushedSpeed_ && a.acceleration == a.pushedAcceleration_ &&
+        avoidance == a.pushedAvoidance_)
+        return;
+    const dtCrowdAgentParams params = paramsFor(settings, speed, a.acceleration, avoidance);
+    crowd->updateAgentParameters(a.slot_, &params);
+    a.pushedSpeed_ = speed;
+    a.pushedAcceleration_ = a.acceleration;
+    a.pushedAvoidance_ = avoidance;
+}
+
+std::optional<float> Navigation::Impl::corridorLeft(const NavAgent& a, bool* straight) const {
+    const dtCrowdAgent* ag = crowdAgent(a);
+    if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return std::nullopt;
     const dtPathCorridor& c = ag->corridor;
     // Until the full path is in, the corridor may end at a waypoint.
     if (c.getLastPoly() != a.targetPoly_ ||
         glm::distance(glm::make_vec3(c.getTarget()), a.target_) > 0.01f)
-        return false;
-    return length(glm::make_vec3(ag->npos), a.target_, c.getPath(), c.getPathCount()) <=
-           std::max(a.stoppingDistance, kArrival);
+        return std::nullopt;
+    const glm::vec3 from = glm::make_vec3(ag->npos);
+    const auto path = corners(from, a.target_, c.getPath(), c.getPathCount());
+    if (path.empty()) return std::nullopt;
+    if (straight) *straight = path.size() <= 2;
+    float sum = glm::distance(from, path.front());
+    for (std::size_t i = 1; i < path.size(); ++i) sum += glm::distance(path[i - 1], path[i]);
+    return sum;
 }
 
 float Navigation::Impl::remaining(const NavAgent& a) const {
@@ -157,22 +221,21 @@ float Navigation::Impl::remaining(const NavAgent& a) const {
     const dtCrowdAgent* ag = crowdAgent(a);
     if (!ag) return glm::distance(a.nextPosition() - up(a.baseOffset), a.target_);
     const glm::vec3 from = glm::make_vec3(ag->npos);
-    const dtPathCorridor& c = ag->corridor;
-    if (a.moving_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        c.getLastPoly() == a.targetPoly_)
-        return length(from, a.target_, c.getPath(), c.getPathCount());
+    if (a.drive_ == NavAgent::Drive::Approach) return glm::distance(from, a.target_);
+    if (a.drive_ == NavAgent::Drive::Path)
+        if (const auto left = corridorLeft(a, nullptr)) return *left;
     dtPolyRef polys[kMaxPath];
     int n = 0;
-    const dtStatus status = query->findPath(c.getFirstPoly(), a.targetPoly_, ag->npos,
-                                            glm::value_ptr(a.target_), &filter, polys, &n,
-                                            kMaxPath);
+    const dtStatus status =
+        query->findPath(ag->corridor.getFirstPoly(), a.targetPoly_, ag->npos,
+                        glm::value_ptr(a.target_), &filter, polys, &n, kMaxPath);
     if (dtStatusFailed(status) || n == 0) return glm::distance(from, a.target_);
     return length(from, a.target_, polys, n);
 }
 
 // Before the crowd moves: follow hand moves of the transform, retry agents off the mesh,
-// pass on changed settings and the stop flag.
-void Navigation::Impl::sync(NavAgent& a) {
+// pass on the stop flag and changed settings.
+void Navigation::Impl::sync(NavAgent& a, float dt) {
     if (a.destroyed()) {
         leave(a);  // the component goes at the end of this frame
         return;
@@ -182,7 +245,7 @@ void Navigation::Impl::sync(NavAgent& a) {
         if (glm::distance(at, a.placed_) > kMoved) join(a);
         return;
     }
-    if (a.updatePosition && glm::distance(at, a.placed_) > kMoved) {
+    if (a.updatePosition && a.owned_ && glm::distance(at, a.placed_) > kMoved) {
         const bool walking = a.state_ == NavAgent::State::Walking;
         const glm::vec3 destination = a.destination_;
         drop(a);
@@ -191,30 +254,43 @@ void Navigation::Impl::sync(NavAgent& a) {
         if (!spot || !place(a, *spot)) return;
         if (walking) plan(a, destination);
     }
-    if (a.speed != a.pushedSpeed_ || a.acceleration != a.pushedAcceleration_) {
-        const dtCrowdAgentParams params = paramsFor(a, settings);
-        crowd->updateAgentParameters(a.slot_, &params);
-        a.pushedSpeed_ = a.speed;
-        a.pushedAcceleration_ = a.acceleration;
-    }
     if (a.state_ == NavAgent::State::Walking) {
-        if (a.isStopped && a.moving_)
-            halt(a);
-        else if (!a.isStopped && !a.moving_)
+        if (a.isStopped) {
+            if (a.drive_ != NavAgent::Drive::Halt) halt(a);
+        } else if (a.drive_ == NavAgent::Drive::Halt) {
             go(a);
+        } else if (a.drive_ == NavAgent::Drive::Approach) {
+            approach(a, dt);
+        }
     }
+    push(a);
 }
 
-// After the crowd moved: arrival, then the transform.
+// After the crowd moved: arrival, braking, then the transform.
 void Navigation::Impl::write(NavAgent& a, float dt) {
     const dtCrowdAgent* ag = crowdAgent(a);
     if (!ag || a.destroyed()) return;
-    if (a.state_ == NavAgent::State::Walking && a.moving_ && arrived(a)) {
-        a.state_ = NavAgent::State::Arrived;
-        halt(a);
-    }
     const glm::vec3 p = glm::make_vec3(ag->npos);
+    if (a.state_ == NavAgent::State::Walking) {
+        const float stop = a.stoppingDistance;
+        if (a.drive_ == NavAgent::Drive::Path) {
+            bool straight = false;
+            if (const auto left = corridorLeft(a, &straight)) {
+                if (*left <= stop + kArrival) {
+                    arrive(a);
+                } else {
+                    a.brake_ = braking(a, *left - stop);
+                    if (straight && *left <= stop + approachRange(a, settings.agentRadius))
+                        a.drive_ = NavAgent::Drive::Approach;
+                }
+            }
+        } else if (a.drive_ == NavAgent::Drive::Approach &&
+                   flat(p, a.target_) <= stop + kArrival) {
+            arrive(a);
+        }
+    }
     a.placed_ = p;
+    a.owned_ = a.updatePosition;
     if (a.updatePosition) a.transform().setPosition(p + up(a.baseOffset));
     const glm::vec3 heading(ag->vel[0], 0.0f, ag->vel[2]);
     if (a.updateRotation && dt > 0.0f && glm::dot(heading, heading) > 1e-4f) {
@@ -226,7 +302,7 @@ void Navigation::Impl::write(NavAgent& a, float dt) {
 
 void Navigation::Impl::step(float dt) {
     if (!crowd) return;
-    for (NavAgent* a : agents) sync(*a);
+    for (NavAgent* a : agents) sync(*a, dt);
     if (dt > 0.0f) {
         const int steps = static_cast<int>(std::ceil(dt / kMaxStep));
         for (int i = 0; i < steps; ++i) crowd->update(dt / static_cast<float>(steps), nullptr);

@@ -87,6 +87,10 @@ MeshPtr buildMesh(const std::vector<NavBox>& boxes, const NavSettings& s) {
     cfg.detailSampleDist = s.cellSize * 6.0f;
     cfg.detailSampleMaxError = s.cellHeight;
     rcCalcBounds(soup.verts.data(), nv, cfg.bmin, cfg.bmax);
+    // Voxel tops round up, so a floor exactly on a layer boundary would float a whole layer
+    // high; lining the layers up just under the multiples of the cell height from zero keeps
+    // such floors (the ground at 0 above all) where they are.
+    cfg.bmin[1] = (std::floor(cfg.bmin[1] / s.cellHeight) - 1.0f + 0.01f) * s.cellHeight;
     cfg.bmax[1] += s.agentHeight;  // room to stand on the highest top
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 

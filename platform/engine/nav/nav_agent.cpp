@@ -19,8 +19,6 @@ void NavAgent::onEnable() {
 void NavAgent::onDisable() {
     if (nav_) nav_->impl_->detach(*this);
     nav_ = nullptr;
-    state_ = State::Idle;
-    partial_ = false;
 }
 
 bool NavAgent::setDestination(glm::vec3 p) { return nav_ && nav_->impl_->plan(*this, p); }
@@ -58,6 +56,7 @@ bool NavAgent::warp(glm::vec3 p) {
         m.place(*this, *spot);
     }
     placed_ = spot->position;
+    owned_ = true;
     transform().setPosition(spot->position + glm::vec3(0.0f, baseOffset, 0.0f));
     return true;
 }

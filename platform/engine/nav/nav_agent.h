@@ -16,9 +16,9 @@ public:
     NavAgent() = default;
     ~NavAgent() override;
 
-    float speed = 3.5f;          // units per second
+    float speed = 3.5f;           // units per second
     float angularSpeed = 120.0f;  // degrees per second
-    float acceleration = 8.0f;
+    float acceleration = 8.0f;    // units per second squared, speeding up and braking
     float stoppingDistance = 0.0f;
     float baseOffset = 0.0f;  // object origin above the mesh
     // Halts where it is; the path is kept and walking resumes when cleared.
@@ -56,18 +56,24 @@ protected:
 private:
     friend struct Navigation::Impl;
     enum class State { Idle, Walking, Arrived };
+    // How the crowd moves it: standing, following the path, or on the last straight stretch,
+    // where it steers itself so it brakes onto the end instead of creeping up to it.
+    enum class Drive { Halt, Path, Approach };
 
     Navigation* nav_ = nullptr;  // set while enabled
     int slot_ = -1;              // crowd slot while on the mesh
     State state_ = State::Idle;
     bool partial_ = false;
-    bool moving_ = false;  // the crowd is steering towards the target
+    Drive drive_ = Drive::Halt;
     glm::vec3 destination_{0.0f};
     glm::vec3 target_{0.0f};  // end of the path
     std::uint32_t targetPoly_ = 0;
     glm::vec3 placed_{0.0f};  // mesh position last written or tried
+    bool owned_ = false;      // the transform was last written by the agent
+    float brake_ = 0.0f;      // top speed that still stops in time, while following the path
     float pushedSpeed_ = -1.0f;
     float pushedAcceleration_ = -1.0f;
+    bool pushedAvoidance_ = false;
 };
 
 }  // namespace eng

@@ -25,6 +25,7 @@ struct Navigation::Impl {
     nav::CrowdPtr crowd;
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;  // enabled agents, in the order they were enabled
+    mutable std::vector<float> scratch;  // corner buffer, kept to spare a heap trip per query
 
     std::optional<Spot> nearest(glm::vec3 p, glm::vec3 extents) const;
     std::optional<Spot> sample(glm::vec3 p, float maxDistance) const;
@@ -43,11 +44,15 @@ struct Navigation::Impl {
     bool plan(NavAgent& a, glm::vec3 destination);
     void go(NavAgent& a);
     void halt(NavAgent& a);
-    bool arrived(const NavAgent& a) const;
+    void arrive(NavAgent& a);
+    void approach(NavAgent& a, float dt);
+    void push(NavAgent& a);
+    // Along the crowd's corridor, when it already leads all the way to the target.
+    std::optional<float> corridorLeft(const NavAgent& a, bool* straight) const;
     float remaining(const NavAgent& a) const;
     const dtCrowdAgent* crowdAgent(const NavAgent& a) const;
 
-    void sync(NavAgent& a);
+    void sync(NavAgent& a, float dt);
     void write(NavAgent& a, float dt);
     void step(float dt);
 };

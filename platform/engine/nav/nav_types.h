@@ -19,7 +19,7 @@ struct NavSettings {
     float agentHeight = 1.8f;
     float maxClimb = 0.4f;
     float maxSlope = 45.0f;  // degrees
-    float cellSize = 0.2f;
+    float cellSize = 0.3f;
     float cellHeight = 0.2f;
     float maxEdgeLength = 12.0f;
     float maxSimplificationError = 1.3f;

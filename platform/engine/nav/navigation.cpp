@@ -42,14 +42,15 @@ std::vector<glm::vec3> Navigation::Impl::corners(glm::vec3 from, glm::vec3 to,
                                                  const dtPolyRef* polys, int count) const {
     std::vector<glm::vec3> out;
     if (!query || count <= 0) return out;
-    std::vector<float> buffer(kMaxCorners * 3);
+    scratch.resize(kMaxCorners * 3);
     int n = 0;
     const dtStatus status =
         query->findStraightPath(glm::value_ptr(from), glm::value_ptr(to), polys, count,
-                                buffer.data(), nullptr, nullptr, &n, kMaxCorners);
+                                scratch.data(), nullptr, nullptr, &n, kMaxCorners);
     if (dtStatusFailed(status)) return out;
     out.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) out.push_back(glm::make_vec3(&buffer[static_cast<std::size_t>(i) * 3]));
+    for (int i = 0; i < n; ++i)
+        out.push_back(glm::make_vec3(&scratch[static_cast<std::size_t>(i) * 3]));
     return out;
 }
 

@@ -16,7 +16,11 @@ using eng::NavBox;
 using eng::Navigation;
 
 constexpr float kFrame = 1.0f / 60.0f;
-const NavBox kGround{{0.0f, -0.5f, 0.0f}, {100.0f, 0.5f, 100.0f}, {1, 0, 0, 0}};
+const eng::NavSettings kSettings;
+// How far the mesh edge keeps from walls: the agent radius, plus up to two cells of rounding.
+const float kNearest = kSettings.agentRadius - 0.05f;
+const float kFarthest = kSettings.agentRadius + 2.0f * kSettings.cellSize + 0.05f;
+const NavBox kGround{{0.0f, -0.5f, 0.0f}, {40.0f, 0.5f, 40.0f}, {1, 0, 0, 0}};
 // 1 x 2 x 10, square across the line from (-5, 0, 0) to (5, 0, 0).
 const NavBox kWall{{0.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 5.0f}, {1, 0, 0, 0}};
 
@@ -25,7 +29,9 @@ bool inFootprint(const NavBox& box, glm::vec3 p, float margin) {
            std::abs(p.z - box.center.z) < box.halfExtents.z + margin;
 }
 
-float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+float flatDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
 
 // A ground plate with the given boxes on it.
 struct Map {
@@ -66,17 +72,18 @@ TEST(NavMesh, PathAroundWallStaysOffItsFootprint) {
     EXPECT_LT(glm::distance(path.corners.back(), to), 0.05f);
     EXPECT_GT(path.length(), 14.0f);  // round an end of the wall, not through it
     for (std::size_t i = 0; i < path.corners.size(); ++i) {
-        EXPECT_FALSE(inFootprint(kWall, path.corners[i], 0.2f)) << "corner " << i;
+        EXPECT_FALSE(inFootprint(kWall, path.corners[i], kNearest)) << "corner " << i;
         if (i == 0) continue;
-        for (float t = 0.0f; t <= 1.0f; t += 0.02f)
-            EXPECT_FALSE(inFootprint(kWall, glm::mix(path.corners[i - 1], path.corners[i], t), 0.2f))
-                << "segment " << i << " at " << t;
+        for (float t = 0.0f; t <= 1.0f; t += 0.02f) {
+            const glm::vec3 p = glm::mix(path.corners[i - 1], path.corners[i], t);
+            EXPECT_FALSE(inFootprint(kWall, p, kNearest)) << "segment " << i << " at " << t;
+        }
     }
 }
 
 TEST(NavMesh, FindPathNeedsBothEndsNearTheMesh) {
     Map m;
-    EXPECT_FALSE(m.nav().findPath({0, 0, 0}, {0, 0, 150}));  // beyond the plate
+    EXPECT_FALSE(m.nav().findPath({0, 0, 0}, {0, 0, 50}));  // beyond the plate
     EXPECT_FALSE(m.nav().findPath({0, 30, 0}, {5, 0, 0}));   // high above it
     const auto straight = m.nav().findPath({-3, 0, 0}, {3, 0, 0});
     ASSERT_TRUE(straight);
@@ -90,15 +97,16 @@ TEST(NavMesh, SamplePositionSnapsToTheGroundTop) {
         glm::vec3 point;
         float maxDistance;
         bool found;
-        glm::vec3 expected;
+        glm::vec3 expected;  // x is a face that the point is held off by the clearance
+        float faceSide = 0.0f;
     };
     const Case cases[] = {
         {{3, 1.2f, 4}, 2.0f, true, {3, 0, 4}},
         {{-7, -0.3f, 2}, 1.0f, true, {-7, 0, 2}},  // just under the top, inside the plate
         {{3, 5.0f, 4}, 2.0f, false, {}},
-        {{150, 0, 0}, 3.0f, false, {}},
-        {{100.5f, 0, 0}, 3.0f, true, {99.6f, 0, 0}},  // the edge, less the agent radius
-        {{0, 0, 0}, 2.0f, true, {-0.9f, 0, 0}},       // inside the wall: its nearer side
+        {{50, 0, 0}, 3.0f, false, {}},
+        {{40.5f, 0, 0}, 3.0f, true, {40.0f, 0, 0}, -1.0f},  // the plate's edge
+        {{0, 0, 0}, 2.0f, true, {-0.5f, 0, 0}, -1.0f},      // inside the wall: its west face
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << "," << c.point.z);
@@ -106,7 +114,14 @@ TEST(NavMesh, SamplePositionSnapsToTheGroundTop) {
         ASSERT_EQ(p.has_value(), c.found);
         if (!c.found) continue;
         EXPECT_NEAR(p->y, 0.0f, 0.05f);
-        EXPECT_LT(flatDistance(*p, c.expected), 0.25f);
+        EXPECT_NEAR(p->z, c.expected.z, 0.05f);
+        if (c.faceSide == 0.0f) {
+            EXPECT_NEAR(p->x, c.expected.x, 0.05f);
+        } else {
+            const float off = (p->x - c.expected.x) * c.faceSide;
+            EXPECT_GE(off, kNearest);
+            EXPECT_LE(off, kFarthest);
+        }
     }
 }
 
@@ -114,8 +129,9 @@ TEST(NavMesh, RaycastStopsAtTheWall) {
     Map m({kWall});
     const auto hit = m.nav().raycast({-5, 0, 0}, {5, 0, 0});
     ASSERT_TRUE(hit);
-    EXPECT_NEAR(hit->position.x, -0.9f, 0.25f);
-    EXPECT_NEAR(hit->distance, 4.1f, 0.25f);
+    EXPECT_GE(-0.5f - hit->position.x, kNearest);
+    EXPECT_LE(-0.5f - hit->position.x, kFarthest);
+    EXPECT_NEAR(hit->distance, hit->position.x + 5.0f, 0.01f);
     EXPECT_LT(hit->normal.x, -0.9f);
     EXPECT_FALSE(m.nav().raycast({-5, 0, 8}, {5, 0, 8}));  // past the wall's end
 }
@@ -157,7 +173,7 @@ TEST(NavAgentTest, WalksAroundWallAndArrivesInTime) {
         const float t = m.runUntil(
             [&] {
                 const glm::vec3 p = a.transform().position();
-                entered = entered || inFootprint(kWall, p, 0.2f);
+                entered = entered || inFootprint(kWall, p, kNearest);  // body and all
                 fastest = std::max(fastest, glm::length(a.velocity()));
                 return !a.hasPath();
             },
@@ -165,14 +181,34 @@ TEST(NavAgentTest, WalksAroundWallAndArrivesInTime) {
         EXPECT_FALSE(a.hasPath());
         EXPECT_FALSE(entered);
         EXPECT_LE(fastest, c.speed + 0.01f);
-        EXPECT_GE(t, length / c.speed);
-        EXPECT_LE(t, length / c.speed + 1.5f);
+        // At full speed all the way, plus what speeding up and braking cost.
+        const float ideal = (length - c.stoppingDistance) / c.speed;
+        EXPECT_GE(t, ideal);
+        EXPECT_LE(t, ideal + c.speed / a.acceleration + 0.5f);
         m.e.runFrames(30);  // settles where it stopped
         EXPECT_LE(flatDistance(a.transform().position(), goal), c.stoppingDistance + 0.1f);
         EXPECT_LE(a.remainingDistance(), c.stoppingDistance + 0.1f);
         EXPECT_LT(glm::length(a.velocity()), 0.01f);
         EXPECT_NEAR(a.transform().position().y, 0.0f, 0.05f);
     }
+}
+
+TEST(NavAgentTest, SentAgainEveryFrameStillArrives) {
+    // As a soldier chasing the player is: the same request, over and over.
+    Map m({kWall});
+    auto& a = m.agentAt({-5, 0, 0});
+    const glm::vec3 goal(5, 0, 0);
+    const float length = m.nav().findPath({-5, 0, 0}, goal).length();
+    bool entered = false;
+    const float t = m.runUntil(
+        [&] {
+            entered = entered || inFootprint(kWall, a.transform().position(), kNearest);
+            return !a.setDestination(goal) || !a.hasPath();
+        },
+        30.0f);
+    EXPECT_FALSE(entered);
+    EXPECT_LE(t, length / a.speed + a.speed / a.acceleration + 0.5f);
+    EXPECT_LT(flatDistance(a.transform().position(), goal), 0.1f);
 }
 
 TEST(NavAgentTest, StoppedAgentKeepsItsPathAndResumes) {
@@ -300,11 +336,49 @@ TEST(NavAgentTest, CrowdSlotsAreFreedAndReused) {
         }
         m.e.runFrames(10);
         EXPECT_EQ(m.nav().agentCount(), 70);
-        for (auto* o : made) m.e.destroy(o);
+        // Every other one loses only its agent; the rest go whole.
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            if (i % 2) m.e.destroy(made[i]->getComponent<NavAgent>());
+            else m.e.destroy(made[i]);
+        }
         made.clear();
         m.e.frame();
         EXPECT_EQ(m.nav().agentCount(), 0);
     }
+}
+
+TEST(NavAgentTest, FullCrowdLeavesTheNextAgentOffTheMesh) {
+    eng::Engine e;
+    auto& nav = e.service<Navigation>();
+    eng::NavSettings settings;
+    settings.maxAgents = 2;
+    ASSERT_TRUE(nav.build({kGround}, settings));
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 3; ++i) agents.push_back(&e.create("A").addComponent<NavAgent>());
+    EXPECT_TRUE(agents[1]->isOnNavMesh());
+    EXPECT_FALSE(agents[2]->isOnNavMesh());
+    EXPECT_FALSE(agents[2]->setDestination({5, 0, 0}));
+    e.runFrames(5);
+    agents[0]->setEnabled(false);
+    agents[2]->setEnabled(false);
+    agents[2]->setEnabled(true);  // into the freed slot
+    EXPECT_TRUE(agents[2]->setDestination({5, 0, 0}));
+    EXPECT_EQ(nav.agentCount(), 2);
+}
+
+TEST(NavAgentTest, SettingsChangedMidWalkTakeHold) {
+    Map m;
+    auto& a = m.agentAt({-30, 0, 0});
+    a.baseOffset = 0.9f;  // origin at the hips
+    ASSERT_TRUE(a.setDestination({30, 0, 0}));
+    m.e.runFor(1.0);
+    EXPECT_NEAR(glm::length(a.velocity()), 3.5f, 0.05f);
+    EXPECT_NEAR(a.transform().position().y, 0.9f, 0.05f);
+    a.speed = 1.0f;
+    m.e.runFor(1.0);
+    EXPECT_NEAR(glm::length(a.velocity()), 1.0f, 0.05f);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_NEAR(a.transform().position().y, 0.9f, 0.05f);
 }
 
 TEST(NavAgentTest, AgentsWalkingThroughEachOtherBothArrive) {
@@ -337,7 +411,7 @@ TEST(NavAgentTest, UnreachableDestinations) {
     };
     Map m(yard);
     auto& a = m.agentAt({0, 0, 20});
-    for (const glm::vec3 p : {glm::vec3(0, 0, 300), glm::vec3(0, 40, 20), glm::vec3(-150, 0, 0)}) {
+    for (const glm::vec3 p : {glm::vec3(0, 0, 60), glm::vec3(0, 40, 20), glm::vec3(-50, 0, 0)}) {
         EXPECT_FALSE(a.setDestination(p));
         EXPECT_FALSE(a.hasPath());
     }
@@ -348,10 +422,11 @@ TEST(NavAgentTest, UnreachableDestinations) {
     EXPECT_TRUE(a.pathPartial());
     m.runUntil([&] { return !a.hasPath(); }, 15.0f);
     EXPECT_FALSE(a.hasPath());
+    // Stopped outside, against the middle of a wall: as near as it gets.
     const glm::vec3 p = a.transform().position();
-    EXPECT_LT(p.x, 15.0f);  // stopped outside, against the west wall
-    EXPECT_NEAR(p.x, 14.1f, 0.3f);
-    EXPECT_NEAR(p.z, 20.0f, 0.5f);
+    EXPECT_TRUE(std::abs(p.x - 20.0f) > 5.5f || std::abs(p.z - 20.0f) > 5.5f);
+    EXPECT_GE(flatDistance(p, {20, 0, 20}), 5.5f + kNearest);
+    EXPECT_LE(flatDistance(p, {20, 0, 20}), 5.5f + kFarthest);
     EXPECT_LT(a.remainingDistance(), 0.1f);
 }
 
@@ -389,9 +464,10 @@ TEST(NavAgentTest, TurnsTowardsWhereItWalks) {
     auto& ghost = m.agentAt({0, 0, 5}, "Ghost");
     ghost.updatePosition = false;
     ghost.updateRotation = false;
+    const glm::vec3 stays = ghost.transform().position();
     ASSERT_TRUE(ghost.setDestination({10, 0, 5}));
     m.e.runFor(1.0);
-    EXPECT_EQ(ghost.transform().position(), glm::vec3(0, 0, 5));
+    EXPECT_EQ(ghost.transform().position(), stays);
     EXPECT_EQ(ghost.transform().rotation(), glm::quat(1, 0, 0, 0));
     EXPECT_GT(ghost.nextPosition().x, 2.0f);
 }

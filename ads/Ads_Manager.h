@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+// Stand-in for the ad controller until the ads work lands: the calls the game makes today,
+// counted for the runner's summary. Nothing is shown and nothing is logged.
+class Ads_Manager {
+public:
+    static inline std::int64_t requested = 0;
+    static inline std::int64_t shown = 0;
+    static inline std::int64_t rewarded = 0;
+
+    static void ShowInterstitial();
+    static void ShowOrbixInterstitial();
+
+    static void reset();
+};

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/random.h"
+
+namespace eng {
+class Engine;
+class GameObject;
+}  // namespace eng
+
+namespace runner {
+
+class Session;
+struct RunRecord;
+
+// Plays a mission as a person would: looks at the screen (the HUD markers, its own health bar,
+// the panels), aims and walks through the touch controls, fires, uses health kits, answers the
+// revive offer and presses on through the result panels. Skill 0 stands and never fires.
+class AutoPlayer {
+public:
+    AutoPlayer(Session& session, double skill, int sessions);
+
+    // Reads the screen and sets this frame's input; call before every frame.
+    void think();
+    // Every level or match asked for has a result, or the game left the gameplay scenes.
+    bool finished() const { return finished_; }
+
+private:
+    void fight(eng::GameObject& player);
+    void aimAt(eng::GameObject& player, glm::vec3 target, bool& aligned);
+    void onResult(bool victory);
+    bool panelOpen(std::string_view path) const;
+    void tap(std::string_view path);
+    void release();
+    RunRecord* currentRun();
+
+    Session& session_;
+    eng::Engine& engine_;
+    double skill_;
+    int sessions_;
+    int results_ = 0;
+    bool finished_ = false;
+    bool resultSeen_ = false;
+    bool downSeen_ = false;
+    std::int64_t lastTapFrame_ = -1000;
+    std::int64_t lastKitFrame_ = -1000;
+    glm::vec3 lastPosition_{0.0f};
+    int stuckFrames_ = 0;
+    int strafeFrames_ = 0;
+    float strafeSide_ = 1.0f;
+    float aimNoiseYaw_ = 0.0f;
+    float aimNoisePitch_ = 0.0f;
+    int seenFrames_ = 0;
+    std::int64_t sceneLoads_ = -1;
+    std::int64_t resultFrame_ = -1;
+    eng::Random rng_;
+};
+
+}  // namespace runner

@@ -1,0 +1,95 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/physics/character_controller.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/contact.h"
+#include "platform/engine/physics/rigidbody.h"
+#include "platform/engine/service.h"
+
+namespace eng {
+
+class Engine;
+namespace phys {
+struct World;
+}
+
+// Collision world of the run (kept across scene loads; each collider leaves it with its
+// object). Steps rigid bodies, delivers contacts after each step and answers queries.
+//
+// Queries see the world as of the last step, plus every transform change made before the
+// first query of each phase of the frame; syncTransforms() picks up later moves.
+class Physics : public Service {
+public:
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    explicit Physics(Engine& engine);
+    ~Physics() override;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    glm::vec3 gravity() const { return gravity_; }
+    void setGravity(glm::vec3 g);
+
+    // The layer-pair switches; every pair collides until switched off.
+    void setLayerCollision(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
+    std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction,
+                                      float maxDistance = kInfinity,
+                                      std::uint32_t layerMask = kAllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Ignore);
+    // Every collider on the ray, nearest first.
+    std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction,
+                                       float maxDistance = kInfinity,
+                                       std::uint32_t layerMask = kAllLayers,
+                                       QueryTriggers triggers = QueryTriggers::Ignore);
+    // Sweeps a sphere; colliders it starts in are not reported.
+    std::optional<RaycastHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                         float maxDistance = kInfinity,
+                                         std::uint32_t layerMask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Ignore);
+    // Colliders touching or inside the sphere, in the order they were enabled.
+    std::vector<Collider*> overlapSphere(glm::vec3 center, float radius,
+                                         std::uint32_t layerMask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Ignore);
+    bool checkSphere(glm::vec3 center, float radius, std::uint32_t layerMask = kAllLayers,
+                     QueryTriggers triggers = QueryTriggers::Ignore);
+
+    void syncTransforms();
+    std::size_t colliderCount() const;
+    std::size_t bodyCount() const;
+
+    void physicsStep(float dt) override;
+    void afterLateUpdate() override { stale_ = true; }
+    void frameEnd() override { stale_ = true; }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class CharacterController;
+    friend struct phys::World;
+
+    void add(Collider& c);
+    void remove(Collider& c);
+    void add(Rigidbody& rb);
+    void remove(Rigidbody& rb);
+    void touch() { stale_ = true; }
+    void sync();
+    void deliver();
+
+    Engine& engine_;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, 32> matrix_;
+    bool stale_ = true;
+    std::unique_ptr<phys::World> world_;
+};
+
+}  // namespace eng

@@ -1,0 +1,566 @@
+#include "platform/engine/physics/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+
+namespace eng::phys {
+
+namespace {
+
+constexpr float kFriction = 0.6f;
+constexpr float kBoxMargin = 0.04f;
+
+std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
+    switch (s.kind) {
+        case ShapeKind::Box: {
+            auto box = std::make_unique<btBoxShape>(bt(s.halfExtents));
+            // Bullet keeps the margin inside the box; thin boxes need a thinner one.
+            const float least = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+            box->setMargin(std::max(0.0f, std::min(kBoxMargin, least * 0.2f)));
+            return box;
+        }
+        case ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case ShapeKind::Capsule:
+            return std::make_unique<btCapsuleShape>(
+                s.radius, std::max(0.0f, 2.0f * (s.halfHeight - s.radius)));
+    }
+    return nullptr;
+}
+
+bool sameDims(const WorldShape& a, const WorldShape& b) {
+    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+           a.halfHeight == b.halfHeight;
+}
+
+glm::vec3 factor(unsigned freeze, unsigned x, unsigned y, unsigned z) {
+    return {(freeze & x) ? 0.0f : 1.0f, (freeze & y) ? 0.0f : 1.0f, (freeze & z) ? 0.0f : 1.0f};
+}
+
+}  // namespace
+
+bool Entry::dynamic() const { return body && !trigger && !body->rb->isKinematic(); }
+
+bool QueryFilter::accepts(const Entry& e) const {
+    return !e.collider->destroyed() && ((mask >> e.layer) & 1u) != 0 &&
+           (triggers || !e.trigger) &&
+           !(ignore && e.collider->transform().isChildOf(*ignore));
+}
+
+bool QueryFilter::mayAccept(const btCollisionObject& o) const {
+    Node* n = node(&o);
+    if (!n) return false;
+    if (!n->isBody) return accepts(*static_cast<Entry*>(n));
+    return (static_cast<std::uint32_t>(static_cast<Body*>(n)->group) & mask) != 0;
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (o0->isStaticObject() && o1->isStaticObject()) return false;
+    const Node* n0 = node(o0);
+    const Node* n1 = node(o1);
+    if (!n0 || !n1) return true;
+    const auto bodyOf = [](const Node* n) -> const Node* {
+        return n->isBody ? n : static_cast<const Entry*>(n)->body;
+    };
+    if (bodyOf(n0) && bodyOf(n0) == bodyOf(n1)) return false;
+    // Triggers report against anything that moves; solids only when one side is simulated.
+    if (!o0->hasContactResponse() || !o1->hasContactResponse()) return true;
+    return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
+}
+
+// ---------------------------------------------------------------- registry
+
+World::World(Physics& owner) : physics(owner) {
+    world.setGravity(bt(physics.gravity()));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Statics are refreshed by hand when they move.
+    world.setForceUpdateAllAabbs(false);
+}
+
+World::~World() {
+    for (auto& b : bodies) {
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+        b->rb->body_ = nullptr;
+    }
+    for (auto& e : entries) {
+        if (e->object) world.removeCollisionObject(e->object.get());
+        e->collider->entry_ = nullptr;
+    }
+}
+
+Entry& World::add(Collider& c) {
+    auto e = std::make_unique<Entry>();
+    e->collider = &c;
+    e->id = nextId++;
+    e->controller = dynamic_cast<CharacterController*>(&c) != nullptr;
+    c.entry_ = e.get();
+    entries.push_back(std::move(e));
+    return *entries.back();
+}
+
+void World::remove(Entry& e) {
+    if (e.bound) unbind(e);
+    std::erase_if(pairs, [&](const Pair& p) { return p.a == &e || p.b == &e; });
+    e.collider->entry_ = nullptr;
+    std::erase_if(entries, [&](const auto& p) { return p.get() == &e; });
+}
+
+Body& World::add(Rigidbody& rb) {
+    auto b = std::make_unique<Body>();
+    b->rb = &rb;
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, &b->empty);
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserPointer(static_cast<Node*>(b.get()));
+    b->body->setLinearVelocity(bt(rb.velocity_));
+    b->body->setAngularVelocity(bt(rb.angularVelocity_));
+    rb.body_ = b.get();
+    bodies.push_back(std::move(b));
+    // Colliders below may now belong to this body.
+    for (auto& e : entries)
+        if (e->collider->transform().isChildOf(rb.transform())) e->rebind = true;
+    return *bodies.back();
+}
+
+void World::remove(Body& b) {
+    Rigidbody& rb = *b.rb;
+    rb.velocity_ = gl(b.body->getLinearVelocity());
+    rb.angularVelocity_ = gl(b.body->getAngularVelocity());
+    if (b.inWorld) world.removeRigidBody(b.body.get());
+    for (auto& e : entries) {
+        if (e->body != &b) continue;
+        if (e->object) {
+            world.removeCollisionObject(e->object.get());
+            e->object.reset();
+        }
+        e->body = nullptr;
+        e->child = -1;
+        e->bound = false;
+    }
+    rb.body_ = nullptr;
+    std::erase_if(bodies, [&](const auto& p) { return p.get() == &b; });
+}
+
+Body* World::ownerOf(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (const auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body_ && !rb->destroyed())
+                return rb->body_;
+    return nullptr;
+}
+
+int World::maskOf(int layer) const { return static_cast<int>(physics.matrix_[layer]); }
+
+// ---------------------------------------------------------------- binding
+
+void World::relativePose(const Entry& e, const WorldShape& ws, glm::vec3& p,
+                         glm::quat& r) const {
+    const Transform& t = e.body->rb->transform();
+    const Collider& c = *e.collider;
+    if (&c.transform() == &t) {  // exact, so a lone collider stays at the origin
+        p = c.center() * t.lossyScale();
+        r = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    const glm::quat inv = glm::conjugate(t.rotation());
+    p = inv * (ws.position - t.position());
+    r = glm::normalize(inv * ws.rotation);
+}
+
+void World::bind(Entry& e, const WorldShape& ws) {
+    const Collider& c = *e.collider;
+    e.shape = ws;
+    e.layer = c.gameObject().layer();
+    e.trigger = c.isTrigger();
+    e.parent = c.transform().parent();
+    e.rebind = false;
+    e.btShape = makeShape(ws);
+    Body* b = e.controller ? nullptr : ownerOf(c);
+    e.body = b;
+    e.child = -1;
+    if (b && !e.trigger) {
+        relativePose(e, ws, e.localPos, e.localRot);
+        b->parts.push_back(&e);
+        b->rebuild = true;
+    } else {
+        e.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *e.object;
+        o.setCollisionShape(e.btShape.get());
+        o.setWorldTransform(bt(ws.position, ws.rotation));
+        o.setUserPointer(static_cast<Node*>(&e));
+        int flags = e.moving() ? btCollisionObject::CF_KINEMATIC_OBJECT
+                               : btCollisionObject::CF_STATIC_OBJECT;
+        if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o.setCollisionFlags(flags);
+        o.forceActivationState(e.moving() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        o.setFriction(kFriction);
+        world.addCollisionObject(&o, groupOf(e.layer), maskOf(e.layer));
+    }
+    e.bound = true;
+}
+
+void World::unbind(Entry& e) {
+    if (e.object) {
+        world.removeCollisionObject(e.object.get());
+        e.object.reset();
+    } else if (e.body) {
+        leaveBody(e);
+    }
+    e.body = nullptr;
+    e.child = -1;
+    e.bound = false;
+}
+
+void World::leaveBody(Entry& e) {
+    Body& b = *e.body;
+    // Out of the world until its next rebuild, so Bullet never sees a stale compound.
+    if (b.inWorld) {
+        world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+    std::erase(b.parts, &e);
+    refreshCompound(b);
+    b.rebuild = true;
+}
+
+void World::refreshCompound(Body& b) {
+    while (b.compound.getNumChildShapes() > 0)
+        b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
+    for (std::size_t i = 0; i < b.parts.size(); ++i) {
+        Entry& p = *b.parts[i];
+        b.compound.addChildShape(bt(p.localPos, p.localRot), p.btShape.get());
+        p.child = static_cast<int>(i);
+    }
+}
+
+void World::rebuild(Body& b) {
+    btRigidBody& r = *b.body;
+    const Rigidbody& rb = *b.rb;
+    if (b.inWorld) {
+        world.removeRigidBody(&r);
+        b.inWorld = false;
+    }
+    refreshCompound(b);
+    // Bullet sweeps only convex bodies: a lone collider at the origin is used as it is.
+    b.direct = b.parts.size() == 1 && b.parts[0]->localPos == glm::vec3(0.0f) &&
+               b.parts[0]->localRot == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    btCollisionShape* shape = &b.compound;
+    if (b.parts.empty()) shape = &b.empty;
+    if (b.direct) shape = b.parts[0]->btShape.get();
+    r.setCollisionShape(shape);
+    const Transform& t = rb.transform();
+    b.writtenPos = t.position();
+    b.writtenRot = t.rotation();
+    r.setWorldTransform(bt(b.writtenPos, b.writtenRot));
+    r.setInterpolationWorldTransform(r.getWorldTransform());
+
+    if (rb.kinematic_) {
+        r.setMassProps(0.0f, btVector3(0, 0, 0));
+        r.setCollisionFlags((r.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                            btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        const float mass = std::max(rb.mass_, 1e-6f);
+        btVector3 inertia(0, 0, 0);
+        if (b.parts.empty()) {
+            inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
+        } else if (b.direct) {
+            b.parts[0]->btShape->calculateLocalInertia(mass, inertia);
+        } else {
+            b.compound.calculateLocalInertia(mass, inertia);
+        }
+        r.setMassProps(mass, inertia);
+        r.setCollisionFlags(r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                                      btCollisionObject::CF_KINEMATIC_OBJECT));
+    }
+    r.updateInertiaTensor();
+    r.forceActivationState(DISABLE_DEACTIVATION);
+    r.setFlags((r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) |
+               (rb.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY));
+    const unsigned f = rb.constraints_;
+    const glm::vec3 lin = factor(f, FreezePositionX, FreezePositionY, FreezePositionZ);
+    const glm::vec3 ang = factor(f, FreezeRotationX, FreezeRotationY, FreezeRotationZ);
+    r.setLinearFactor(bt(lin));
+    r.setAngularFactor(bt(ang));
+    r.setLinearVelocity(r.getLinearVelocity() * bt(lin));
+    r.setAngularVelocity(r.getAngularVelocity() * bt(ang));
+    r.setDamping(0.0f, 0.0f);  // drag is ours, with the usual 1 / (1 + dt * drag)
+    r.setFriction(kFriction);
+    r.setRestitution(0.0f);
+
+    // Swept, with predictive contacts, once a step moves it a fifth of its thickness: fast
+    // projectiles do not tunnel and falls land without sinking in.
+    if (!rb.kinematic_ && b.direct) {
+        btVector3 lo, hi;
+        btTransform id;
+        id.setIdentity();
+        shape->getAabb(id, lo, hi);
+        const btVector3 half = (hi - lo) * 0.5f;
+        const float least = std::max(1e-3f, std::min({half.x(), half.y(), half.z()}));
+        r.setCcdMotionThreshold(least * 0.2f);
+        r.setCcdSweptSphereRadius(least);
+    } else {
+        r.setCcdMotionThreshold(0.0f);
+    }
+
+    b.group = 0;
+    b.mask = 0;
+    for (const Entry* p : b.parts) {
+        b.group |= groupOf(p->layer);
+        b.mask |= maskOf(p->layer);
+    }
+    world.addRigidBody(&r, b.group, b.mask);
+    r.setGravity(rb.useGravity_ ? bt(physics.gravity()) : btVector3(0, 0, 0));
+    b.inWorld = true;
+    b.rebuild = false;
+}
+
+// ---------------------------------------------------------------- per step
+
+void World::syncPose(Body& b, bool step) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& r = *b.body;
+    const Transform& t = rb.transform();
+    glm::vec3 p = t.position();
+    glm::quat q = t.rotation();
+    const bool moves = step && (rb.movePosition_ || rb.moveRotation_);
+    if (moves) {
+        p = rb.movePosition_.value_or(p);
+        q = rb.moveRotation_.value_or(q);
+        rb.movePosition_.reset();
+        rb.moveRotation_.reset();
+    }
+    if (step) {
+        b.moved = moves;
+        b.velocityBefore = gl(r.getLinearVelocity());
+    }
+    const btTransform target = bt(p, q);
+    if (rb.kinematic_) {
+        // Bullet derives the kinematic velocity from the change over the step.
+        if (!(r.getWorldTransform() == target)) {
+            r.setWorldTransform(target);
+            world.updateSingleAabb(&r);
+        }
+        return;
+    }
+    if (!moves && p == b.writtenPos && q == b.writtenRot) return;
+    // Someone placed the body: a teleport that keeps its velocity.
+    r.setWorldTransform(target);
+    r.setInterpolationWorldTransform(target);
+    world.updateSingleAabb(&r);
+    if (!moves) {
+        b.writtenPos = p;
+        b.writtenRot = q;
+    }
+}
+
+void World::sync(bool step) {
+    // Destroyed since the last look: gone now, though the memory lasts to the frame's end.
+    for (std::size_t i = bodies.size(); i-- > 0;)
+        if (bodies[i]->rb->destroyed()) remove(*bodies[i]);
+    for (std::size_t i = entries.size(); i-- > 0;)
+        if (entries[i]->collider->destroyed()) remove(*entries[i]);
+
+    for (auto& ep : entries) {
+        Entry& e = *ep;
+        const Collider& c = *e.collider;
+        const WorldShape ws = c.worldShape();
+        const bool rebuildIt = !e.bound || e.rebind || e.trigger != c.isTrigger() ||
+                               e.parent != c.transform().parent() || !sameDims(ws, e.shape);
+        if (rebuildIt) {
+            if (e.bound) unbind(e);
+            bind(e, ws);
+            continue;
+        }
+        const int layer = c.gameObject().layer();
+        if (e.object) {
+            btCollisionObject& o = *e.object;
+            if (ws.position != e.shape.position || ws.rotation != e.shape.rotation) {
+                o.setWorldTransform(bt(ws.position, ws.rotation));
+                world.updateSingleAabb(&o);
+                e.shape = ws;
+            }
+            if (layer != e.layer || o.getBroadphaseHandle()->m_collisionFilterMask !=
+                                        maskOf(layer)) {
+                e.layer = layer;
+                world.removeCollisionObject(&o);
+                world.addCollisionObject(&o, groupOf(layer), maskOf(layer));
+            }
+        } else {
+            e.layer = layer;
+            glm::vec3 p;
+            glm::quat r;
+            relativePose(e, ws, p, r);
+            e.shape = ws;
+            // Children drift by rounding as the body turns; only real moves count.
+            if (glm::any(glm::greaterThan(glm::abs(p - e.localPos), glm::vec3(1e-5f))) ||
+                std::abs(glm::dot(r, e.localRot)) < 1.0f - 1e-7f) {
+                e.localPos = p;
+                e.localRot = r;
+                if (e.body->direct)
+                    e.body->rebuild = true;  // off the origin: needs the compound
+                else if (!e.body->rebuild && e.child >= 0)
+                    e.body->compound.updateChildTransform(e.child, bt(p, r), true);
+            }
+        }
+    }
+
+    for (auto& bp : bodies) {
+        Body& b = *bp;
+        int group = 0;
+        int mask = 0;
+        for (const Entry* p : b.parts) {
+            group |= groupOf(p->layer);
+            mask |= maskOf(p->layer);
+        }
+        if (b.rebuild || !b.inWorld || group != b.group || mask != b.mask) rebuild(b);
+        syncPose(b, step);
+    }
+}
+
+void World::writeBack(float dt) {
+    for (auto& bp : bodies) {
+        Body& b = *bp;
+        if (!b.inWorld) continue;
+        Rigidbody& rb = *b.rb;
+        btRigidBody& r = *b.body;
+        if (rb.kinematic_ && !b.moved) continue;
+        btTransform pose = r.getWorldTransform();
+        if (!rb.kinematic_) {
+            // Drag after the solver, as if it had damped the velocity before integrating.
+            if (rb.drag_ > 0.0f) {
+                const btVector3 v = r.getLinearVelocity();
+                const btVector3 damped = v / (1.0f + dt * rb.drag_);
+                pose.setOrigin(pose.getOrigin() - (v - damped) * dt);
+                r.setLinearVelocity(damped);
+                r.setWorldTransform(pose);
+                r.setInterpolationWorldTransform(pose);
+            }
+            if (rb.angularDrag_ > 0.0f)
+                r.setAngularVelocity(r.getAngularVelocity() / (1.0f + dt * rb.angularDrag_));
+        }
+        world.updateSingleAabb(&r);  // Bullet leaves it where the step began
+        Transform& t = rb.transform();
+        t.setPositionAndRotation(gl(pose.getOrigin()), gl(pose.getRotation()));
+        b.writtenPos = t.position();
+        b.writtenRot = t.rotation();
+    }
+}
+
+std::vector<Pair> World::touching() {
+    struct Touch {
+        Entry* a;
+        Entry* b;
+        ContactPoint point;
+        glm::vec3 impulse;
+    };
+    std::vector<Touch> list;
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        Node* n0 = node(m->getBody0());
+        Node* n1 = node(m->getBody1());
+        if (!n0 || !n1) continue;
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouch) continue;
+            Entry* a = n0->part(pt.m_index0);
+            Entry* b = n1->part(pt.m_index1);
+            if (!a || !b || a == b || (a->body && a->body == b->body)) continue;
+            if (!physics.layersCollide(a->layer, b->layer)) continue;
+            const bool trigger = a->trigger || b->trigger;
+            if (trigger ? !(a->moving() || b->moving()) : !(a->dynamic() || b->dynamic()))
+                continue;
+            glm::vec3 normal = gl(pt.m_normalWorldOnB);  // from b towards a
+            const glm::vec3 at = gl((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            glm::vec3 impulse = normal * pt.getAppliedImpulse();
+            if (a->id > b->id) {
+                std::swap(a, b);
+                normal = -normal;
+                impulse = -impulse;
+            }
+            list.push_back({a, b, {at, normal, pt.getDistance()}, impulse});
+        }
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Touch& x, const Touch& y) {
+        return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+    });
+    std::vector<Pair> out;
+    for (const Touch& t : list) {
+        if (out.empty() || out.back().a != t.a || out.back().b != t.b)
+            out.push_back({t.a->id, t.b->id, t.a, t.b, t.a->trigger || t.b->trigger, {}, {}});
+        Pair& p = out.back();
+        if (!p.trigger) {
+            p.points.push_back(t.point);
+            p.impulse += t.impulse;
+        }
+    }
+    return out;
+}
+
+glm::vec3 World::velocityOf(const Entry& e) const {
+    if (e.controller) return static_cast<const CharacterController*>(e.collider)->velocity();
+    if (e.body && e.body->inWorld) return e.body->velocityBefore;
+    return glm::vec3(0.0f);
+}
+
+// ---------------------------------------------------------------- sweeps
+
+namespace {
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const QueryFilter& f, glm::vec3 d) : filter(f), dir(d) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.mayAccept(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool worldNormal) override {
+        Node* n = node(r.m_hitCollisionObject);
+        Entry* e = n ? n->part(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1)
+                     : nullptr;
+        if (!e || !filter.accepts(*e) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        const btVector3 nw = worldNormal ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
+        const glm::vec3 normal = glm::normalize(gl(nw));
+        // Touching something we move away from (or along) does not stop us.
+        if (glm::dot(normal, dir) > -1e-4f) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        hit = {r.m_hitFraction, gl(r.m_hitPointLocal), normal, e};
+        return r.m_hitFraction;
+    }
+
+    const QueryFilter& filter;
+    glm::vec3 dir;
+    std::optional<SweepHit> hit;
+};
+
+}  // namespace
+
+std::optional<SweepHit> World::sweep(const btConvexShape& shape, glm::vec3 from, glm::quat rot,
+                                     glm::vec3 to, const QueryFilter& f) const {
+    const glm::vec3 d = to - from;
+    const float len = glm::length(d);
+    if (len <= 1e-7f) return std::nullopt;
+    SweepCallback cb(f, d / len);
+    world.convexSweepTest(&shape, bt(from, rot), bt(to, rot), cb);
+    return cb.hit;
+}
+
+void World::place(Entry& e, glm::vec3 position) {
+    e.shape.position = position;
+    if (!e.object) return;
+    e.object->setWorldTransform(bt(position, e.shape.rotation));
+    world.updateSingleAabb(e.object.get());
+}
+
+}  // namespace eng::phys

@@ -1,0 +1,163 @@
+#pragma once
+// Bullet side of the physics service: only the physics sources include it.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/engine/physics/physics.h"
+
+namespace eng::phys {
+
+inline btVector3 bt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion bt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat gl(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform bt(glm::vec3 p, glm::quat r) { return btTransform(bt(r), bt(p)); }
+
+// Points closer than this count as touching.
+inline constexpr float kTouch = 0.02f;
+
+struct Entry;
+struct Body;
+
+// What a Bullet object's user pointer names: a collider with an object of its own, or a body
+// whose compound holds its solid colliders.
+struct Node {
+    explicit Node(bool body) : isBody(body) {}
+    virtual ~Node() = default;
+    virtual Entry* part(int index) = 0;
+    const bool isBody;
+};
+
+inline Node* node(const btCollisionObject* o) { return static_cast<Node*>(o->getUserPointer()); }
+
+// A registered collider.
+struct Entry final : Node {
+    Entry() : Node(false) {}
+    Entry* part(int) override { return this; }
+    bool moving() const { return body || controller; }
+    bool dynamic() const;
+
+    Collider* collider = nullptr;
+    std::uint64_t id = 0;
+    bool controller = false;
+    bool bound = false;          // Bullet side built for the current binding
+    bool rebind = false;         // asked to look for its body again
+    Body* body = nullptr;        // a solid part of this body, or a trigger riding on it
+    int child = -1;              // index in the body's compound, -1 when it has its own object
+    WorldShape shape;            // as last applied
+    glm::vec3 localPos{0.0f};    // pose relative to the body, for parts
+    glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
+    int layer = 0;
+    bool trigger = false;
+    const Transform* parent = nullptr;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;
+};
+
+// A registered rigid body.
+struct Body final : Node {
+    Body() : Node(true) {}
+    Entry* part(int index) override {
+        if (direct) return parts.front();
+        return index >= 0 && index < static_cast<int>(parts.size()) ? parts[index] : nullptr;
+    }
+
+    Rigidbody* rb = nullptr;
+    btCompoundShape compound{false, 0};
+    btEmptyShape empty;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Entry*> parts;   // compound children, in index order
+    bool rebuild = true;         // parts, mass or flags changed
+    bool direct = false;         // one part at the origin, used as the body's own shape
+    bool inWorld = false;
+    bool moved = false;          // a kinematic move was applied this step
+    int group = 0;
+    int mask = 0;
+    glm::vec3 writtenPos{0.0f};  // transform pose after our last write
+    glm::quat writtenRot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 velocityBefore{0.0f};  // at the start of the last step
+};
+
+struct QueryFilter {
+    std::uint32_t mask = kAllLayers;
+    bool triggers = false;
+    const Transform* ignore = nullptr;  // colliders on this object and below
+    bool accepts(const Entry& e) const;
+    bool mayAccept(const btCollisionObject& o) const;
+};
+
+struct SweepHit {
+    float fraction = 1.0f;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    Entry* entry = nullptr;
+};
+
+// Rejects pairs Bullet need not look at: switched-off layers, static against static, parts of
+// one body, solids with no dynamic side.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct Pair {
+    std::uint64_t lo = 0;
+    std::uint64_t hi = 0;
+    Entry* a = nullptr;  // lo
+    Entry* b = nullptr;  // hi
+    bool trigger = false;
+    std::vector<ContactPoint> points;  // normals point from b to a
+    glm::vec3 impulse{0.0f};           // on a
+};
+
+struct World {
+    explicit World(Physics& owner);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Entry& add(Collider& c);
+    void remove(Entry& e);
+    Body& add(Rigidbody& rb);
+    void remove(Body& b);
+
+    // Brings Bullet in line with the transforms; a step also applies pending moves.
+    void sync(bool step);
+    void writeBack(float dt);
+    std::vector<Pair> touching();
+
+    std::optional<SweepHit> sweep(const btConvexShape& shape, glm::vec3 from, glm::quat rot,
+                                  glm::vec3 to, const QueryFilter& filter) const;
+    void place(Entry& e, glm::vec3 position);
+    glm::vec3 velocityOf(const Entry& e) const;
+
+    Physics& physics;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    std::vector<std::unique_ptr<Entry>> entries;  // in registration order
+    std::vector<std::unique_ptr<Body>> bodies;
+    std::vector<Pair> pairs;                      // touching after the last step, by key
+    std::uint64_t nextId = 1;
+
+private:
+    void bind(Entry& e, const WorldShape& ws);
+    void unbind(Entry& e);
+    void leaveBody(Entry& e);
+    void refreshCompound(Body& b);
+    void rebuild(Body& b);
+    void syncPose(Body& b, bool step);
+    void relativePose(const Entry& e, const WorldShape& ws, glm::vec3& p, glm::quat& r) const;
+    Body* ownerOf(const Collider& c) const;
+    int groupOf(int layer) const { return static_cast<int>(1u << layer); }
+    int maskOf(int layer) const;
+};
+
+}  // namespace eng::phys

@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/template.h"
+
+namespace kit {
+
+class Grenade;
+class WeaponBehavior;
+
+// The player's weapons in a fixed order (weaponOrder: objects under the view, each with a
+// WeaponBehavior; an index may be empty). Only weapons with haveWeapon can be held, and only
+// the held weapon's object is active.
+//
+// Input, read each frame in game time (nothing at time scale 0): "Fire" held fires the held
+// weapon (a non-automatic one on the press only), "Reload" reloads, "Next" cycles, "Grenade"
+// throws. "Zoom" is the game's. With autoFire set the held weapon also fires whenever the view
+// ray meets an enemy within its range.
+class PlayerWeapons : public eng::Component {
+public:
+    std::vector<eng::Ref<eng::GameObject>> weaponOrder;
+    int firstWeapon = 0;
+    int currentWeapon = -1;     // -1 while nothing is held
+    int nextGun = -1;           // nextWeapon() goes here when set and owned
+    int grenades = 3;
+    float throwSpeed = 15.0f;   // along the view, plus throwLift upwards
+    float throwLift = 3.0f;
+    eng::Template grenadeTemplate;  // kit::grenadeTemplate() unless set
+    bool autoFire = false;
+    eng::Ref<eng::GameObject> view;  // the first child unless set
+
+    // After every change of the held weapon, with its index.
+    std::function<void(int)> onWeaponChanged;
+    std::function<void(Grenade&)> onGrenadeThrown;
+    // With autoFire: the enemy the view ray meets, each frame it meets one.
+    std::function<void(eng::GameObject&)> onAimedEnemy;
+
+    // Holds weapon i; false (nothing changes) for a missing or unowned weapon.
+    bool selectWeapon(int i);
+    // firstWeapon if owned, else the first owned weapon in order.
+    bool selectFirstWeapon();
+    // The next owned weapon after the held one, wrapping round.
+    bool cycleWeapon();
+    // nextGun when it is set and owned, else cycleWeapon().
+    bool nextWeapon();
+    WeaponBehavior* heldWeapon() const;
+    WeaponBehavior* weapon(int i) const;
+    int weaponCount() const { return static_cast<int>(weaponOrder.size()); }
+
+    // The death drop: the held weapon is put away and remembered.
+    void dropWeapon();
+    bool dropped() const { return dropped_; }
+    // Undoes the death drop: holds again the weapon held at death.
+    bool restoreDroppedWeapon();
+
+    // Throws one grenade from the view; null when none are left.
+    Grenade* throwGrenade();
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    eng::GameObject* viewObject() const;
+    void show(int i);
+    void autoFireStep(WeaponBehavior& held);
+
+    int droppedWeapon_ = -1;
+    bool dropped_ = false;
+};
+
+}  // namespace kit

@@ -1,0 +1,300 @@
+#include "scenes/mission_scene.h"
+
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "aircombat/MatrixBlender.h"
+#include "aircombat/PerspectiveSwitcher.h"
+#include "menu/SoundMananger.h"
+#include "menu/deviceInfo.h"
+#include "menu/showAD.h"
+#include "mission/EnableCamera.h"
+#include "mission/ExtendedBehavior.h"
+#include "mission/Healthbar.h"
+#include "mission/InGameUIManager.h"
+#include "mission/SpawnController.h"
+#include "mission/SpawnManager.h"
+#include "mission/TDMController.h"
+#include "mission/moveToEnemy.h"
+#include "platform/engine/anim/camera.h"
+#include "platform/engine/anim/renderer.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/math.h"
+#include "platform/engine/nav/navigation.h"
+#include "platform/engine/physics/collider.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/slider.h"
+#include "platform/engine/ui/text.h"
+#include "platform/kits/fps/fps_player.h"
+#include "platform/kits/fps/player_builder.h"
+#include "platform/kits/fps/player_weapons.h"
+#include "platform/kits/soldier/soldier_template.h"
+#include "scenes/mission_ui.h"
+#include "scenes/tables/guns.h"
+#include "scenes/tables/mission_maps.h"
+#include "scenes/tables/wave_tables.h"
+#include "scenes/ui_builder.h"
+#include "state/CashManager.h"
+#include "state/PrefKeys.h"
+
+namespace scenes {
+
+namespace {
+
+std::string leaf(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+glm::quat yaw(float degrees) { return eng::math::angleAxis(degrees, glm::vec3(0, 1, 0)); }
+
+// Ground and cover as colliders, and the navigation mesh built from the same boxes.
+void buildGround(eng::Engine& e, const MissionMap& m) {
+    auto& root = e.create("Map");
+    std::vector<eng::NavBox> boxes;
+    auto& ground = e.create("Ground", root);
+    ground.transform().setPosition({0.0f, -0.5f, 0.0f});
+    ground.addComponent<eng::BoxCollider>(glm::vec3(m.groundSize, 1.0f, m.groundSize));
+    boxes.push_back({{0.0f, -0.5f, 0.0f}, {m.groundSize * 0.5f, 0.5f, m.groundSize * 0.5f},
+                     glm::quat(1, 0, 0, 0)});
+    int i = 0;
+    for (const CoverBox& c : m.cover) {
+        auto& box = e.create("Cover" + std::to_string(i++), root);
+        box.transform().setPosition(c.center);
+        box.addComponent<eng::BoxCollider>(c.size);
+        boxes.push_back({c.center, c.size * 0.5f, glm::quat(1, 0, 0, 0)});
+    }
+    e.service<eng::Navigation>().build(boxes);
+}
+
+eng::GameObject& buildPlayer(eng::Engine& e, const MissionMap& m) {
+    kit::PlayerSetup setup;
+    setup.position = m.playerSpawns.front().position;
+    setup.guns = armouryGuns();
+    auto& player = kit::buildPlayer(e, setup);
+    // Scope poses of the scoped guns; every gun carries its scope data.
+    auto* weapons = player.getComponent<kit::PlayerWeapons>();
+    for (const auto& gun : setup.guns) {
+        eng::GameObject* object = weapons->weaponOrder.at(static_cast<std::size_t>(gun.index)).get();
+        if (!object) continue;
+        auto& scope = object->addComponent<ExtendedBehavior>();
+        scope.hasScope = gun.scope;
+        scope.scopeCameraPosition = {0.0f, -0.05f, 0.1f};
+    }
+    return player;
+}
+
+}  // namespace
+
+void buildMissionScene(eng::Engine& e, int map) {
+    const MissionMap& layout = missionMap(map);
+    buildGround(e, layout);
+
+    // Environment objects of the four maps (shown by the player spawn), weather effects.
+    auto& environment = e.create("Environment");
+    std::vector<eng::Ref<eng::GameObject>> maps;
+    for (int i = 1; i <= 4; ++i) maps.emplace_back(panel(e, environment, "Map" + std::to_string(i) + "Env", false));
+    auto& weather = e.create("Weather");
+    auto& rain = panel(e, weather, leaf(ui::Panels[10]), false);
+    auto& fog = panel(e, weather, leaf(ui::Panels[11]), false);
+
+    auto& player = buildPlayer(e, layout);
+    auto& fps = *player.getComponent<kit::FPSPlayer>();
+    auto& weapons = *player.getComponent<kit::PlayerWeapons>();
+    eng::GameObject& mainCamera = player.transform().child(0)->gameObject();
+    auto* camera = mainCamera.getComponent<eng::Camera>();
+    auto& weaponCamera = e.create("WeaponCamera", mainCamera);
+    auto& weaponView = weaponCamera.addComponent<eng::Camera>();
+    weaponCamera.addComponent<MatrixBlender>();
+    auto& switcher = weaponCamera.addComponent<PerspectiveSwitcher>();
+    auto& hands = e.create("Hands", mainCamera);
+    hands.addComponent<eng::Renderer>(std::vector<eng::Material>{eng::Material("arms")});
+
+    // Controller object: the level controller first, so it is enabled and started first.
+    auto& gameController = e.create("GameController");
+    auto& controller = gameController.addComponent<InGameUIManager>();
+    auto& waves = gameController.addComponent<SpawnController>();
+    auto& spawner = gameController.addComponent<SpawnManager>();
+    auto& counter = gameController.addComponent<TDMController>();
+    gameController.addComponent<deviceInfo>();
+    gameController.addComponent<CashManager>();
+
+    // Sound manager with its sources: effects, music, ambience, and the looping timer child.
+    auto& soundObject = e.create("SoundManager");
+    auto& effects = e.create("Effects", soundObject).addComponent<eng::AudioSource>();
+    auto& loops = e.create("Loops", soundObject).addComponent<eng::AudioSource>();
+    loops.setLoop(true);
+    auto& music = e.create("Music", soundObject).addComponent<eng::AudioSource>("mission_music");
+    music.setLoop(true);
+    auto& birds = e.create("Birds", soundObject).addComponent<eng::AudioSource>("birds");
+    birds.setLoop(true);
+    auto& sound = soundObject.addComponent<SoundMananger>();
+    sound.source = effects;
+    sound.musicSource = music;
+    sound.birdsAudioSource = birds;
+    sound.audioSources = {eng::Ref<eng::AudioSource>(loops)};
+    sound.audioClipArray = {"lets_go"};
+    sound.timerSound = "timer";
+    sound.completeFailSound = "level_result";
+    sound.HeadShot_Sound = "headshot";
+    sound.EnemyDown = "enemy_down";
+
+    // --- interface
+    auto& canvas = e.create("Canvas");
+    auto& cashLabel = label(e, canvas, "Cash");
+    cashLabel.gameObject().setTag("coinstext");
+    auto& crystalsLabel = label(e, canvas, "Crystals");
+    crystalsLabel.gameObject().setTag("crystalstext");
+
+    std::vector<eng::Ref<eng::GameObject>> panels(InGameUIManager::PanelCount);
+    const auto makePanel = [&](int index, bool active) -> eng::GameObject& {
+        auto& p = panel(e, canvas, leaf(ui::Panels[static_cast<std::size_t>(index)]), active);
+        panels[static_cast<std::size_t>(index)] = p;
+        return p;
+    };
+    auto& pause = makePanel(InGameUIManager::PausePanel, false);
+    button(e, pause, leaf(ui::ResumeButton), controller, "onClickResume", 0);
+    auto& complete = makePanel(InGameUIManager::LevelCompletePanel, false);
+    button(e, complete, leaf(ui::NextLevel), controller, "seOnNextBool", true);
+    button(e, complete, leaf(ui::RestartAfterWin), controller, "RestartLevelAfterWin");
+    button(e, complete, leaf(ui::WinToMenu), controller, "setModeBool", true);
+    auto& failed = makePanel(InGameUIManager::LevelFailedPanel, false);
+    button(e, failed, leaf(ui::Retry), controller, "onClickRestartLevel");
+    auto& skip = button(e, failed, leaf(ui::Skip), controller, "skipLvl");
+    skip.bindOperation(controller, "levelskip");
+    button(e, failed, leaf(ui::FailToMenu), controller, "setModeBool", true);
+
+    auto& controls = makePanel(InGameUIManager::ControlsPanel, false);
+    auto& kitButtonObject = e.create(leaf(ui::HealthKitButton), controls);
+    auto& kitButton = kitButtonObject.addComponent<eng::ui::Button>();
+    kitButton.bindOperation(controller, "addHealthOnClick");
+    auto& kitsLabel = label(e, kitButtonObject, leaf(ui::KitsLabel));
+    button(e, controls, leaf(ui::PauseButton), controller, "onClickPause");
+    auto& health = e.create(leaf(ui::HealthSlider), controls).addComponent<eng::ui::Slider>(0.0f, 100.0f, 100.0f);
+    auto& levelLabel = label(e, controls, leaf(ui::LevelLabel));
+    auto& requiredKills = label(e, controls, "RequiredKills");
+    auto& currentKills = label(e, controls, "CurrentKills");
+    std::vector<eng::Ref<eng::GameObject>> controlGroups;
+    for (const char* name : {"Melee", "Fire", "Move", "Aim"})
+        controlGroups.emplace_back(e.create(name, controls));
+    label(e, controlGroups[0].get()->transform().gameObject(), "Kits");
+    auto& healthBarObject = e.create("HealthBar", controls);
+    auto& healthBarImage = e.create("Fill", healthBarObject).addComponent<eng::ui::Image>("health_fill");
+    auto& damageBarImage = e.create("Damage", healthBarObject).addComponent<eng::ui::Image>("damage_fill");
+    auto& healthbar = healthBarObject.addComponent<Healthbar>();
+    healthbar.healthBar = healthBarImage;
+    healthbar.damageBar = damageBarImage;
+
+    auto& revive = makePanel(InGameUIManager::RevivePanel, false);
+    button(e, revive, leaf(ui::ReviveAccept), controller, "setReviveBool", true);
+    button(e, revive, leaf(ui::ReviveDecline), controller, "levelFailed");
+    auto& reviveCount = label(e, revive, leaf(ui::ReviveCount));
+    auto& rate = makePanel(InGameUIManager::RatePanel, false);
+    button(e, rate, leaf(ui::RateNow), controller, "onRateUsNow");
+    button(e, rate, leaf(ui::RateLater), controller, "onRateUsLater");
+    makePanel(InGameUIManager::GiftPanel, false);
+    makePanel(InGameUIManager::IntroPanel, true);
+    makePanel(InGameUIManager::EffectsPanel, false);
+    auto& kitOffer = makePanel(InGameUIManager::HealthKitOfferPanel, false);
+    button(e, kitOffer, leaf(ui::KitOfferAccept), controller, "showAdToAddHealthKit");
+    panels[10] = rain;
+    panels[11] = fog;
+    makePanel(InGameUIManager::GiftProgressPanel, false);
+
+    auto& victory = panel(e, canvas, leaf(ui::Victory), false);
+    auto& defeat = panel(e, canvas, leaf(ui::Defeat), false);
+    auto& adBreak = panel(e, canvas, leaf(ui::LoadingScreen), false);
+    auto& adBreakOverlay = adBreak.addComponent<showAD>();
+    adBreakOverlay.loadingText = label(e, adBreak, "Progress");
+    adBreakOverlay.loadingSlider = e.create("Bar", adBreak).addComponent<eng::ui::Slider>(0.0f, 1.0f, 0.0f);
+    auto& uiCamera = panel(e, canvas, "UICamera", false);
+
+    // Final-kill camera and the point it flies to.
+    auto& target = e.create("ActionCamTarget");
+    auto& actionCam = e.create("ActionCam");
+    actionCam.setActive(false);
+    auto& frame = e.create("Frame", actionCam);
+    e.create("Mask", frame).addComponent<eng::ui::Image>("black");
+    auto& flight = actionCam.addComponent<moveToEnemy>();
+    flight.startPoint = mainCamera;
+    flight.speed = 12.0f;
+    flight.distanceToStop = 3.0f;
+
+    auto& pool = e.create("Pool");
+
+    // --- the controller's scene configuration
+    controller.Timerhealth = reviveCount.gameObject();
+    controller.actionCam = actionCam;
+    controller.actionCamTargetObject = target;
+    controller.ControlBtns = controlGroups;
+    controller.enemyTexture = {"uniform_woodland", "uniform_desert"};
+    controller.UI_Camera = uiCamera;
+    controller.objectsToDisable = {eng::Ref<eng::GameObject>(controls)};
+    controller.poolingManagerObject = pool;
+    controller.FPS_Objects = {eng::Ref<eng::GameObject>(player)};
+    controller.healthKitBtn = kitButton;
+    controller.kits = kitsLabel;
+    controller.victoryObject = victory;
+    controller.defeatObject = defeat;
+    controller.LoadingScreen = adBreak;
+    controller.reviveTimer = reviveCount;
+    controller.LevelText = levelLabel;
+    controller.panels = panels;
+    controller.healthSlide = health;
+    controller.fPSPlayer = fps;
+    controller.playerWeapons = weapons;
+    controller.attachPlayer(fps);
+
+    counter.maps = maps;
+    counter.requiredKillsText = requiredKills;
+    counter.currentKillsText = currentKills;
+    counter.killFeedObject = e.create("KillFeed", canvas);
+    counter.killFeedObject->addComponent<eng::ui::Text>();
+
+    // Player and enemy spawn points.
+    auto& playerSpawns = e.create("PlayerSpawns");
+    int i = 0;
+    for (const SpawnPoint& p : layout.playerSpawns) {
+        auto& point = e.create("Spawn" + std::to_string(i++), playerSpawns);
+        point.transform().setPositionAndRotation(p.position, yaw(p.yawDegrees));
+        panel(e, point, "Marker", false);
+        spawner.PlayerSpawnPoints.emplace_back(point);
+    }
+    auto& enemySpawns = e.create("EnemySpawns");
+    i = 0;
+    for (const SpawnPoint& p : layout.enemySpawns) {
+        auto& point = e.create("Point" + std::to_string(i++), enemySpawns);
+        point.transform().setPositionAndRotation(p.position, yaw(p.yawDegrees));
+        spawner.spawnPoints.emplace_back(point);
+    }
+    spawner.player = fps;
+    spawner.playerWeapons = weapons;
+    spawner.weaponCameraMain = weaponView;
+    spawner.weaponCamera = switcher;
+    spawner.ObjectsToDisableWhileZoomIn = {eng::Ref<eng::GameObject>(hands)};
+
+    // The soldiers of the level and their tables.
+    auto& enemiesParent = e.create("Enemies_Parent");
+    waves.LevelDetails = missionWaves(map);
+    waves.enemyToBeSpawned = eng::Template{
+        "Soldier", [map, parent = eng::Ref<eng::GameObject>(enemiesParent)](eng::Engine& en)
+                       -> eng::GameObject& {
+            const int level = en.prefs().getInt(keys::LevelSelected);
+            auto& soldier = kit::buildSoldier(en, missionSoldier(map, level));
+            if (parent) soldier.transform().setParent(&parent->transform(), false);
+            return soldier;
+        }};
+
+    // The opening: fade, start sound, then the controls.
+    auto& opening = gameController.addComponent<EnableCamera>();
+    opening.Camera = camera;
+    opening.fPSPlayer = fps;
+    if (camera) camera->setEnabled(false);
+    (void)cashLabel;
+    (void)crystalsLabel;
+}
+
+}  // namespace scenes

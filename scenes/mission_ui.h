@@ -1,0 +1,38 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+// Object paths of a mission scene's interface: the scene builder creates them, scripts and the
+// automatic player tap them.
+namespace scenes::ui {
+
+// The controller's panels by index.
+inline constexpr std::array<std::string_view, 13> Panels = {
+    "Canvas/Pause",        "Canvas/LevelComplete", "Canvas/LevelFailed", "Canvas/Controls",
+    "Canvas/Revive",       "Canvas/RatePrompt",    "Canvas/Gift",        "Canvas/Intro",
+    "Canvas/Effects",      "Canvas/HealthKitOffer", "Weather/Rain",      "Weather/Fog",
+    "Canvas/GiftProgress"};
+
+inline constexpr std::string_view PauseButton = "Canvas/Controls/Pause";
+inline constexpr std::string_view HealthKitButton = "Canvas/Controls/HealthKit";
+inline constexpr std::string_view KitsLabel = "Canvas/Controls/HealthKit/Count";
+inline constexpr std::string_view HealthSlider = "Canvas/Controls/Health";
+inline constexpr std::string_view LevelLabel = "Canvas/Controls/Level";
+inline constexpr std::string_view ResumeButton = "Canvas/Pause/Resume";
+inline constexpr std::string_view ReviveAccept = "Canvas/Revive/Accept";
+inline constexpr std::string_view ReviveDecline = "Canvas/Revive/Decline";
+inline constexpr std::string_view ReviveCount = "Canvas/Revive/Count";
+inline constexpr std::string_view NextLevel = "Canvas/LevelComplete/Next";
+inline constexpr std::string_view RestartAfterWin = "Canvas/LevelComplete/Restart";
+inline constexpr std::string_view WinToMenu = "Canvas/LevelComplete/Menu";
+inline constexpr std::string_view Retry = "Canvas/LevelFailed/Retry";
+inline constexpr std::string_view Skip = "Canvas/LevelFailed/Skip";
+inline constexpr std::string_view FailToMenu = "Canvas/LevelFailed/Menu";
+inline constexpr std::string_view RateNow = "Canvas/RatePrompt/Now";
+inline constexpr std::string_view RateLater = "Canvas/RatePrompt/Later";
+inline constexpr std::string_view KitOfferAccept = "Canvas/HealthKitOffer/Watch";
+inline constexpr std::string_view Victory = "Canvas/Victory";
+inline constexpr std::string_view Defeat = "Canvas/Defeat";
+inline constexpr std::string_view LoadingScreen = "Canvas/AdBreak";
+
+}  // namespace scenes::ui

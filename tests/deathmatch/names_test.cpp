@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "deathmatch/NamesManager.h"
+#include "platform/engine/random.h"
+#include "scenes/bot_names.h"
+
+namespace {
+
+class Names : public ::testing::Test {
+protected:
+    Names() { NamesManager::reset(); }
+    ~Names() override { NamesManager::reset(); }
+    eng::Random random{7};
+};
+
+TEST_F(Names, SplitsAtEveryCommaKeepingEmptyNames) {
+    NamesManager::setResource("Ace,Bolt,,Cobra");
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(NamesManager::getRandomName(random));
+    EXPECT_EQ(NamesManager::numberOfNames, 4);
+    EXPECT_EQ(seen, (std::set<std::string>{"Ace", "Bolt", "", "Cobra"}));
+}
+
+TEST_F(Names, ShippedListHasNamesOnly) {
+    NamesManager::setResource(scenes::kBotNames);
+    NamesManager::getRandomName(random);
+    EXPECT_GE(NamesManager::numberOfNames, 20);
+    for (const std::string& name : NamesManager::botnames) EXPECT_FALSE(name.empty());
+}
+
+}  // namespace
