@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/autoplayer.h"
 #include "app/session.h"
 #include "app/store_values.h"
 #include "platform/engine/store/pref_store.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/ui/tap.h"
 #include "platform/engine/ui/text.h"
 #include "state/LevelAndModeHandler.h"
+#include "scenes/mission_ui.h"
 #include "state/PrefKeys.h"
 
 namespace runner {
@@ -66,6 +68,10 @@ std::string checkShape(const std::vector<std::string>& w) {
     const auto seconds = [&](std::size_t i) { return i < n && number(w[i]) && *number(w[i]) >= 0; };
     if (c == "load") return n == 2 ? "" : "load needs SCENE";
     if (c == "mode") return n == 2 && eng::parseInt(w[1]) ? "" : "mode needs a number";
+    if (c == "skill")
+        return n == 2 && number(w[1]) && *number(w[1]) >= 0 && *number(w[1]) <= 1
+                   ? ""
+                   : "skill needs a number 0..1";
     if (c == "set") return n == 4 ? "" : "set needs KEY int|float|text VALUE";
     if (c == "delete") return n == 2 ? "" : "delete needs KEY";
     if (c == "tap") return n == 2 ? "" : "tap needs PATH";
@@ -82,6 +88,13 @@ std::string checkShape(const std::vector<std::string>& w) {
         return "wait needs SECONDS, real SECONDS or frames N";
     }
     if (c == "focus") return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "focus needs on|off";
+    if (c == "autoplay") {
+        const bool outcome = n >= 3 && w[1] == "until" &&
+                             (w[2] == "victory" || w[2] == "defeat" || w[2] == "revive" ||
+                              w[2] == "result");
+        if (outcome && (n == 3 || (n == 4 && seconds(3)))) return "";
+        return "autoplay needs until victory|defeat|revive|result [SECONDS]";
+    }
     if (c == "expect") {
         if (n < 2) return "expect needs what to check";
         const std::string& k = w[1];
@@ -107,7 +120,7 @@ std::string prefText(eng::PrefStore& prefs, const std::string& key) {
 
 class Player {
 public:
-    Player(Session& s) : s_(s), e_(s.engine()) {}
+    Player(Session& s) : s_(s), e_(s.engine()), skill_(s.options().skill) {}
 
     std::string play(const std::vector<std::string>& w);
 
@@ -123,9 +136,15 @@ private:
         return e_.buildList().indexOf(scene);
     }
     std::string expect(const std::vector<std::string>& w);
+    std::string autoplay(const std::string& outcome, double seconds);
+    bool open(std::string_view path) const {
+        const eng::GameObject* o = e_.find(path, true);
+        return o && o->activeInHierarchy();
+    }
 
     Session& s_;
     eng::Engine& e_;
+    double skill_;
 };
 
 std::string Player::play(const std::vector<std::string>& w) {
@@ -176,12 +195,41 @@ std::string Player::play(const std::vector<std::string>& w) {
                 s_.frame();
             }
         }
+    } else if (c == "skill") {
+        skill_ = *number(w[1]);
     } else if (c == "focus") {
         e_.setFocus(w[1] == "on");
+    } else if (c == "autoplay") {
+        return autoplay(w[2], w.size() == 4 ? *number(w[3]) : 600.0);
     } else if (c == "expect") {
         return expect(w);
     }
     return "";
+}
+
+// Lets the automatic player fight until the panel of the outcome is up.
+std::string Player::autoplay(const std::string& outcome, double seconds) {
+    namespace ui = scenes::ui;
+    const auto won = [this] { return open(ui::Panels[1]); };
+    const auto lost = [this] { return open(ui::Panels[2]); };
+    const auto down = [this] { return open(ui::Panels[4]); };
+    AutoPlayer player(s_, skill_, 1);
+    const double end = e_.time().exactRealtime() + seconds;
+    std::string found;
+    while (found.empty()) {
+        if (won()) found = "victory";
+        else if (lost()) found = "defeat";
+        else if (outcome == "revive" && down()) found = "revive";
+        if (!found.empty()) break;
+        if (e_.time().exactRealtime() >= end || s_.timeUp())
+            return "autoplay: no " + outcome + " within " + eng::formatFloat(seconds) + " s";
+        if (outcome != "revive" || !down()) player.think();
+        s_.frame();
+    }
+    for (const char* axis : {"Mouse X", "Mouse Y", "Horizontal", "Vertical"}) e_.input().setAxis(axis, 0.0f);
+    e_.input().setButton("Fire", false);
+    if (outcome == "result" || found == outcome) return "";
+    return "autoplay: expected " + outcome + ", found " + found;
 }
 
 std::string Player::expect(const std::vector<std::string>& w) {

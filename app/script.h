@@ -17,6 +17,9 @@ class Session;
 //   hold axis NAME VALUE SECONDS
 //   wait SECONDS | wait real SECONDS | wait frames N
 //   focus on|off                  the application gains or loses focus
+//   skill X                       the automatic player's skill from here on (0..1)
+//   autoplay until victory|defeat|revive|result [SECONDS]
+//                                 the automatic player fights until that panel is up
 //   expect active|inactive|absent PATH
 //   expect text PATH TEXT
 //   expect pref KEY VALUE | expect pref KEY absent

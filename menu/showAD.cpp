@@ -48,34 +48,38 @@ void showAD::loadScene() {
 }
 
 void showAD::setFalse() {
+    // Between frames a load replaces the scene at once, this overlay with it: flags are
+    // cleared before the exit they name, and the overlay hides only if it is still there.
+    const eng::Ref<showAD> self(*this);
+    eng::Engine& e = engine();
     // The menu's own destinations (armoury, map selection, profile, store) join here with the
     // menu controller; in a gameplay scene the mission controller's flags decide.
     if (auto* c = InGameUIManager::instance.get()) {
         if (c->Mode) {
-            c->gotToMainMenuModeSel();
             c->Mode = false;
             c->TDM_Continue = false;
+            c->gotToMainMenuModeSel();
         } else if (c->Lvl) {
-            c->gotToMainMenuLvlSel();
             c->Lvl = false;
+            c->gotToMainMenuLvlSel();
         } else if (c->onNext) {
-            c->onClickNextLevel();
             c->onNext = false;
+            c->onClickNextLevel();
         } else if (c->WepnSel) {
-            c->gotToMainMenuWeaponSel();
             c->WepnSel = false;
+            c->gotToMainMenuWeaponSel();
         } else if (InGameUIManager::skip) {
             if (c->currentLevelIndex < kLastLevel) {
-                c->skipToNextLvl();
                 InGameUIManager::skip = false;
+                c->skipToNextLvl();
             } else if (c->currentLevelIndex == kLastLevel) {
+                InGameUIManager::skip = false;
                 const int mode = c->currentMode;
                 if (mode >= 0 && modes::isMission(mode))
-                    engine().prefs().setInt(keys::mapCompleted(modes::mapOf(mode)), 1);
+                    e.prefs().setInt(keys::mapCompleted(modes::mapOf(mode)), 1);
                 c->gotToMainMenuModeSel();
-                InGameUIManager::skip = false;
             }
         }
     }
-    gameObject().setActive(false);
+    if (self) gameObject().setActive(false);
 }

@@ -20,7 +20,8 @@ eng::GameObject* panelOf(InGameUIManager& controller, int index) {
     return controller.panels[static_cast<std::size_t>(index)].get();
 }
 bool missionMode() {
-    return LevelAndModeHandler::currentMode >= 0 && modes::isMission(LevelAndModeHandler::currentMode);
+    const int mode = LevelAndModeHandler::currentMode;
+    return mode >= 0 && modes::isMission(mode);
 }
 }  // namespace
 
@@ -61,8 +62,8 @@ void EnableCamera::enableCamera() {
 }
 
 void introPathEnded(kit::CameraPath& path) {
-    // Re-applying the auto-fire setting and offering the air drop are seams of the settings and
-    // pickup work, which hook in here when they land.
+    // Still to join here: in missions the settings' getAndSetAutoShootBool, and the pickups'
+    // airDropEnable, once those components exist.
     if (auto* controller = InGameUIManager::instance.get()) {
         controller->setTimeScale(1.0f);
         if (controller->panels.size() >= 8)

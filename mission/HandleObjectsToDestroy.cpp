@@ -4,5 +4,6 @@
 #include "platform/engine/game_object.h"
 
 void HandleObjectsToDestroy::start() {
-    if (auto* waves = SpawnController::sharedInstance.get()) waves->enemies.emplace_back(gameObject());
+    if (auto* waves = SpawnController::sharedInstance.get())
+        waves->enemies.emplace_back(gameObject());
 }

@@ -354,27 +354,31 @@ void InGameUIManager::setModeBool(bool mode) {
     setActive(LoadingScreen, true);
 }
 
+// Every exit loads last: between frames a load replaces the scene, and this controller, at once.
 void InGameUIManager::onClickNextLevel() {
     if (currentLevelIndex >= kLastLevel) return;
+    eng::Engine& e = engine();
     showPanel(LevelCompletePanel, false);
-    engine().prefs().setInt(keys::LevelSelected, currentLevelIndex + 1);
-    checkSceneToLoad(engine());
-    engine().time().setTimeScale(1.0f);
+    e.prefs().setInt(keys::LevelSelected, currentLevelIndex + 1);
+    e.time().setTimeScale(1.0f);
+    checkSceneToLoad(e);
 }
 
 void InGameUIManager::playNextLevel() {
-    checkSceneToLoad(engine());
-    engine().time().setTimeScale(1.0f);
+    eng::Engine& e = engine();
+    e.time().setTimeScale(1.0f);
+    checkSceneToLoad(e);
 }
 
 void InGameUIManager::onClickRestartLevel() {
+    eng::Engine& e = engine();
     CountManager::currentEnemies = 0;
-    checkLoadout(engine().prefs());
-    engine().releaseUnusedAssets();
+    checkLoadout(e.prefs());
+    e.releaseUnusedAssets();
     autoShoot = false;
-    engine().service<eng::Audio>().setPaused(false);
-    checkSceneToLoad(engine());
-    engine().time().setTimeScale(1.0f);
+    e.service<eng::Audio>().setPaused(false);
+    e.time().setTimeScale(1.0f);
+    checkSceneToLoad(e);
 }
 
 void InGameUIManager::RestartLevelAfterWin() {
@@ -429,8 +433,9 @@ void InGameUIManager::skipToNextLvl() {
     engine().releaseUnusedAssets();
     showPanel(LevelFailedPanel, false);
     engine().service<eng::Audio>().setPaused(false);
-    checkSceneToLoad(engine());
-    engine().time().setTimeScale(1.0f);
+    eng::Engine& e = engine();
+    e.time().setTimeScale(1.0f);
+    checkSceneToLoad(e);
 }
 
 // --- helpers of the scene

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "ads/Ads_Manager.h"
 #include "aircombat/PerspectiveSwitcher.h"
 #include "menu/SoundMananger.h"
 #include "menu/deviceInfo.h"
@@ -57,6 +58,11 @@ void SpawnManager::awake() {
     sharedInstance = *this;
     weaponNames = getPreferences();
     if (playerWeapons) intializeWeapons(*playerWeapons);
+}
+
+void SpawnManager::start() {
+    const int mode = LevelAndModeHandler::currentMode;
+    if (mode >= 0 && modes::isMission(mode)) setWheather();
 }
 
 std::vector<std::string> SpawnManager::getPreferences() const {
@@ -268,7 +274,8 @@ void SpawnManager::setWheather() {
 }
 
 void SpawnManager::respawnPlayer() {
-    // The interstitial request before the respawn belongs to the match controller.
+    Ads_Manager::ShowOrbixInterstitial();
+    engine().log().line("Hi 2");
     startRoutine(fillBarAndSpawnPlayer());
 }
 
@@ -286,7 +293,7 @@ eng::Routine SpawnManager::fillBarAndSpawnPlayer() {
     const int count = static_cast<int>(PlayerSpawnPoints.size());
     if (count > 0) {
         TDMSpawnIndex = ((TDMSpawnIndex % count) + count) % count;
-        const eng::GameObject* point = PlayerSpawnPoints[static_cast<std::size_t>(TDMSpawnIndex)].get();
+        const auto& point = PlayerSpawnPoints[static_cast<std::size_t>(TDMSpawnIndex)];
         if (point && player) player->transform().setPosition(point->transform().position());
     }
     if (player && player->mouseLook) player->mouseLook->setEnabled(true);

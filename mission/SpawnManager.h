@@ -38,8 +38,8 @@ public:
     std::int32_t lastEnemyIndex = -1;
     std::int32_t numberOfEnemies = 0;
 
-    // The match controller's side of a respawn (streak display, gameplay switch, team health,
-    // auto-fire), run at its start.
+    // The match controller's side of a respawn (streak display, gameplay switch, team health
+    // images, auto-fire), run at its start.
     std::function<void()> onRespawn;
 
     static inline eng::Ref<SpawnManager> sharedInstance;
@@ -66,6 +66,8 @@ public:
 
 protected:
     void awake() override;
+    // The weather is chosen when the mission starts.
+    void start() override;
     void update() override;
 
 private:

@@ -12,7 +12,8 @@ void moveToEnemy::awake() {
     if (startPoint)
         transform().setPositionAndRotation(startPoint->transform().position(),
                                            startPoint->transform().rotation());
-    if (auto* controller = InGameUIManager::instance.get()) LookAt = controller->actionCamTargetObject;
+    if (auto* controller = InGameUIManager::instance.get())
+        LookAt = controller->actionCamTargetObject;
 }
 
 void moveToEnemy::start() {

@@ -81,7 +81,9 @@ protected:
         direction->damageDirectionObject = *indicator;
         bullet = &engine.create("Bullet");
     }
-    void fly(glm::vec3 travel) { bullet->transform().setRotation(eng::math::lookRotation(travel)); }
+    void fly(glm::vec3 travel) {
+        bullet->transform().setRotation(eng::math::lookRotation(travel));
+    }
 
     DamageDirection* direction = nullptr;
     eng::GameObject* indicator = nullptr;
@@ -114,8 +116,8 @@ TEST_F(Direction, AngleSignsByWhereTheBulletCameFrom) {
                           {"behind", {0, 0, 1}, 180.0f}};
     for (const Case& c : cases) {
         fly(c.travel);
-        const float a =
-            DamageDirection::getHitAngle(*engine.findWithTag("Player"), bullet->transform().forward());
+        const eng::GameObject& player = *engine.findWithTag("Player");
+        const float a = DamageDirection::getHitAngle(player, bullet->transform().forward());
         EXPECT_NEAR(std::abs(a), std::abs(c.angle), 1e-3f) << c.from;
         if (c.angle != 180.0f) {
             EXPECT_NEAR(a, c.angle, 1e-3f) << c.from;

@@ -1,8 +1,10 @@
+#include <functional>
 #include <string>
 
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfig.h"
 #include "level_fixture.h"
+#include "platform/engine/audio/audio_listener.h"
 #include "platform/engine/device/device.h"
 
 namespace {
@@ -51,7 +53,7 @@ TEST_F(Level, StartShowsTheLevelNumberAndReadsTheMapsUnlock) {
 }
 
 TEST_F(Level, WinPaysIntoStoreAndBalanceOnceWhateverStartsIt) {
-    build(1, 2, 5);
+    build(1, 5, 5);
     fightTheLevel();
     CashManager::currentCash = kStartCash;
     CountManager::currentEnemies = 0;
@@ -264,14 +266,14 @@ TEST_F(Level, NextOnTheLastLevelReturnsToTheMapSelection) {
 
 TEST_F(Level, MenuExitsSetTheirReturnTarget) {
     struct Case {
-        void (UI::*exit)();
+        std::function<void(UI&)> exit;
         bool* flag;
         bool loadoutChecked;
     };
     const Case cases[] = {
-        {&UI::gotToMainMenuLvlSel, &UIManager::LvlSel, true},
-        {&UI::gotToMainMenuWeaponSel, &UIManager::WeaponSel, false},
-        {&UI::gotToMainMenuModeSel, &UIManager::MapSel, true},
+        {[](UI& ui) { ui.gotToMainMenuLvlSel(); }, &UIManager::LvlSel, true},
+        {[](UI& ui) { ui.gotToMainMenuWeaponSel(); }, &UIManager::WeaponSel, false},
+        {[](UI& ui) { ui.gotToMainMenuModeSel(); }, &UIManager::MapSel, true},
     };
     for (const Case& c : cases) {
         levelfx::resetRun();
@@ -279,7 +281,7 @@ TEST_F(Level, MenuExitsSetTheirReturnTarget) {
         prefs().setInt(keys::SelectedGun, 9);
         build(0, 3, 3);
         engine.service<eng::Audio>().setPaused(true);
-        (s.ui->*c.exit)();
+        c.exit(*s.ui);
         engine.frame();
         EXPECT_TRUE(loaded(1));
         EXPECT_TRUE(*c.flag);

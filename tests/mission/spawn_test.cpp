@@ -7,6 +7,8 @@
 #include "platform/engine/anim/renderer.h"
 #include "platform/kits/fps/player_weapons.h"
 #include "platform/kits/fps/weapon_behavior.h"
+#include "platform/engine/device/device.h"
+#include "platform/engine/ui/slider.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -261,6 +263,62 @@ TEST_F(Zoom, ScopeSwitchesPoseHidesTheModelAndComesBack) {
     EXPECT_TRUE(renderer->enabled());
     EXPECT_FALSE(m->weaponCamera->orthoOn);
     EXPECT_EQ(cam.localPosition(), glm::vec3(0.0f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Spawns, MatchRespawnFillsTheBarThenDropsTheShield) {
+    LevelAndModeHandler::currentMode = 4;
+    eng::GameObject& controller = engine.create("Controller");
+    auto& ui = controller.addComponent<InGameUIManager>();
+    ui.healthSlide = engine.create("Health").addComponent<eng::ui::Slider>(0.0f, 101.0f, 0.0f);
+    SpawnManager& m = manager({});
+    m.PlayerSpawnPoints = playerPoints(engine, 3, 0.0f);
+    SpawnManager::TDMSpawnIndex = 2;
+    engine.frame();
+    player->dead = true;
+    player->invulnerable = true;
+    player->setHitPoints(0.0f);
+
+    m.respawnPlayer();
+    EXPECT_TRUE(engine.log().seen("Hi 2"));
+    EXPECT_FLOAT_EQ(ui.healthSlide->value(), 3.0f);
+    EXPECT_FLOAT_EQ(player->hitPoints, 100.0f);
+    EXPECT_FALSE(player->dead);
+    EXPECT_FLOAT_EQ(player->transform().position().x, 2.0f);
+    runSeconds(0.5);
+    EXPECT_GT(ui.healthSlide->value(), 40.0f);
+    EXPECT_LT(ui.healthSlide->value(), 60.0f);
+    EXPECT_TRUE(player->invulnerable);
+    runSeconds(0.6);
+    EXPECT_FLOAT_EQ(ui.healthSlide->value(), 101.0f);
+    EXPECT_FALSE(player->invulnerable);
+    EXPECT_EQ(SpawnManager::TDMSpawnIndex, 0);
+}
+
+TEST_F(Spawns, WeatherOnlyOnMidRangePhones) {
+    eng::GameObject& controller = engine.create("Controller");
+    auto& ui = controller.addComponent<InGameUIManager>();
+    for (int i = 0; i < 12; ++i) {
+        eng::GameObject& p = engine.create("Panel" + std::to_string(i));
+        p.setActive(false);
+        ui.panels.emplace_back(p);
+    }
+    SpawnManager& m = manager({});
+    engine.service<eng::Device>().setSystemMemoryMB(8000);
+    m.setWheather();
+    EXPECT_TRUE(ui.panels[10] && ui.panels[11]);
+
+    engine.service<eng::Device>().setSystemMemoryMB(4000);
+    engine.prefs().setInt(keys::GameMode, 0);
+    m.setWheather();
+    EXPECT_FALSE(ui.panels[10]);
+    if (ui.panels[11]) {  // the rain, moved into the valley
+        EXPECT_TRUE(ui.panels[11]->activeSelf());
+        EXPECT_EQ(ui.panels[11]->transform().position(), glm::vec3(-13.1f, -57.9f, -447.6f));
+    }
 }
 
 }  // namespace

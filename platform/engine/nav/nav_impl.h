@@ -23,6 +23,11 @@ struct Navigation::Impl {
     nav::MeshPtr mesh;
     nav::QueryPtr query;
     nav::CrowdPtr crowd;
+    // The last mesh baked, kept across scene loads: the next level of the same map bakes the
+    // same boxes, and baking is most of a level's start-up.
+    std::vector<NavBox> bakedBoxes;
+    NavSettings bakedSettings;
+    nav::MeshPtr baked;
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;  // enabled agents, in the order they were enabled
     mutable std::vector<float> scratch;  // corner buffer, kept to spare a heap trip per query

@@ -11,6 +11,7 @@ struct NavBox {
     glm::vec3 center{0.0f};
     glm::vec3 halfExtents{0.5f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool operator==(const NavBox&) const = default;
 };
 
 // How the mesh is baked and how far queries look for it. Distances in world units.
@@ -30,6 +31,7 @@ struct NavSettings {
     glm::vec3 searchExtents{2.0f, 4.0f, 2.0f};
     // How far an agent joining the crowd or warped may be moved onto the mesh.
     float snapDistance = 3.0f;
+    bool operator==(const NavSettings&) const = default;
 };
 
 // Corners from start to end. Incomplete when the end could not be reached and the corners stop

@@ -73,8 +73,15 @@ bool Navigation::build(const std::vector<NavBox>& boxes, NavSettings settings) {
     clear();
     Impl& m = *impl_;
     m.settings = settings;
-    nav::MeshPtr mesh = nav::buildMesh(boxes, settings);
+    nav::MeshPtr mesh;
+    if (m.baked && m.bakedBoxes == boxes && m.bakedSettings == settings)
+        mesh = std::move(m.baked);
+    else
+        mesh = nav::buildMesh(boxes, settings);
+    m.baked.reset();
     if (!mesh) return false;
+    m.bakedBoxes = boxes;
+    m.bakedSettings = settings;
     nav::QueryPtr query(dtAllocNavMeshQuery());
     nav::CrowdPtr crowd(dtAllocCrowd());
     if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) || !crowd ||
@@ -100,7 +107,7 @@ void Navigation::clear() {
     for (NavAgent* a : m.agents) m.drop(*a);
     m.crowd.reset();  // before the mesh it walks on
     m.query.reset();
-    m.mesh.reset();
+    if (m.mesh) m.baked = std::move(m.mesh);
 }
 
 bool Navigation::ready() const { return impl_->mesh != nullptr; }

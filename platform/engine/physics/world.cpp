@@ -82,6 +82,7 @@ World::World(Physics& owner) : physics(owner) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Statics are refreshed by hand when they move.
     world.setForceUpdateAllAabbs(false);
+    broadphase.m_dupdates = 10;  // XX
 }
 
 World::~World() {
@@ -201,6 +202,7 @@ void World::bind(Entry& e, const WorldShape& ws) {
         o.forceActivationState(e.moving() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         o.setFriction(kFriction);
         world.addCollisionObject(&o, groupOf(e.layer), maskOf(e.layer));
+        ++boundSinceOptimize;
     }
     e.bound = true;
 }
@@ -408,6 +410,17 @@ void World::sync(bool step) {
                     e.body->compound.updateChildTransform(e.child, bt(p, r), true);
             }
         }
+    }
+
+    // A scene's worth of new statics: Bullet moves them into its static tree one by one over
+    // the next steps and tidies that tree only slowly, which leaves rays slow. Rebuild it
+    // once they have settled there.
+    if (step) {
+        if (boundSinceOptimize >= 32) {
+            boundSinceOptimize = 0;
+            optimizeIn = 3;
+        }
+        if (optimizeIn > 0 && --optimizeIn == 0) broadphase.optimize();
     }
 
     for (auto& bp : bodies) {

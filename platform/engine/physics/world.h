@@ -146,6 +146,8 @@ struct World {
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<Pair> pairs;                      // touching after the last step, by key
     std::uint64_t nextId = 1;
+    int boundSinceOptimize = 0;  // statics added since the broadphase was last rebuilt
+    int optimizeIn = 0;          // steps until it is
 
 private:
     void bind(Entry& e, const WorldShape& ws);

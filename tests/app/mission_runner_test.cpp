@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Plays whole mission levels through the runner, as a newcomer would from the command line.
+class MissionRunner : public ::testing::Test {
+protected:
+    MissionRunner() {
+        dir_ = fs::temp_directory_path() /
+               ("shooter-mission-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~MissionRunner() override { fs::remove_all(dir_); }
+
+    struct Out {
+        int status;
+        std::string text;
+    };
+    Out run(const std::string& args) const {
+        const fs::path out = dir_ / "out.txt";
+        const std::string cmd = std::string("'") + SHOOTER_BIN + "' " + args + " >'" +
+                                out.string() + "' 2>&1";
+        const int raw = std::system(cmd.c_str());
+        std::ifstream in(out);
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+                {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
+    }
+    static nlohmann::json summary(const std::string& text) {
+        const auto end = text.find_last_not_of('\n');
+        const auto start = text.rfind('\n', end);
+        return nlohmann::json::parse(text.substr(start == std::string::npos ? 0 : start + 1));
+    }
+    std::string store() const { return "--store '" + (dir_ / "game.prefs").string() + "'"; }
+
+    fs::path dir_;
+};
+
+TEST_F(MissionRunner, FreshStoreWinsTheFirstLevelAndKeepsWhatItPaid) {
+    const auto r = run("play --mode 0 --level 0 --seed 1 --summary json --quiet " + store());
+    ASSERT_EQ(r.status, 0) << r.text;
+    const auto j = summary(r.text);
+    ASSERT_EQ(j["runs"].size(), 1u);
+    const auto& level = j["runs"][0];
+    EXPECT_EQ(level["result"], "victory");
+    EXPECT_GE(level["kills"].get<int>(), 3);
+    const int paid = level["cashPaid"];
+    EXPECT_EQ(paid, 1000 + 150 * level["headShots"].get<int>() + 100 * level["kills"].get<int>());
+    EXPECT_EQ(j["cash"], 500 + paid);
+    EXPECT_EQ(run("prefs get CASH " + store()).text, std::to_string(500 + paid) + "\n");
+    EXPECT_EQ(run("prefs get Map1LevelUnlock " + store()).text, "1\n");
+}
+
+TEST_F(MissionRunner, SessionsPlayLevelsInARowAndAStandingPlayerLoses) {
+    const auto five = summary(run("play --mode 2 --sessions 5 --summary json --quiet " + store()).text);
+    ASSERT_EQ(five["runs"].size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(five["runs"][i]["level"], i);
+        EXPECT_EQ(five["runs"][i]["result"], "victory") << "level " << i;
+    }
+    EXPECT_EQ(five["scenes"], nlohmann::json::array({4, 4, 4, 4, 4}));
+
+    const auto idle = summary(run("play --mode 1 --skill 0 --summary json --quiet --store :memory:").text);
+    ASSERT_EQ(idle["runs"].size(), 1u);
+    EXPECT_EQ(idle["runs"][0]["result"], "defeat");
+    EXPECT_EQ(idle["runs"][0]["kills"], 0);
+    EXPECT_EQ(idle["runs"][0]["cashPaid"], 0) << "a defeat pays pickups, head shots and kills only";
+    EXPECT_EQ(idle["cash"], 500);
+}
+
+TEST_F(MissionRunner, SameSeedPlaysTheSameLevelIdentically) {
+    const std::string args = "play --mode 3 --level 2 --seed 11 --summary json --store :memory:";
+    const auto strip = [](const std::string& text) {
+        auto j = summary(text);
+        for (const char* wall : {"wallSeconds", "speedup", "peakRssMb"}) j.erase(wall);
+        const auto last = text.rfind('\n', text.find_last_not_of('\n'));
+        return text.substr(0, last == std::string::npos ? 0 : last) + j.dump();
+    };
+    const auto a = run(args), b = run(args);
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(strip(a.text), strip(b.text));
+    const auto other = run("play --mode 3 --level 2 --seed 12 --summary json --store :memory:");
+    EXPECT_NE(summary(a.text)["frames"], summary(other.text)["frames"])
+        << "another seed plays another fight";
+}
+
+}  // namespace
