@@ -46,8 +46,8 @@ constexpr float kPlayingFarClip = 300.0f;
 constexpr glm::vec2 kKitButtonHome{-251.5f, 50.0f};
 
 std::int32_t saturated(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    using Limits = std::numeric_limits<std::int32_t>;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, Limits::min(), Limits::max()));
 }
 
 // Button arguments arrive as whatever the scene bound: int, bool or text.
@@ -160,8 +160,8 @@ eng::Routine InGameUIManager::waitAfterObjectiveFailedRoutine() {
     LvlReward = pickUpCash;
     TotalRwrd = saturated(std::int64_t{pickUpCash} + otherRewards +
                           std::int64_t{kCashPerKill} * TDMController::totalKills);
-    prefs.setInt(keys::Cash,
-                 saturated(std::int64_t{prefs.getInt(keys::Cash, keys::defaults::Cash)} + TotalRwrd));
+    const std::int64_t stored = prefs.getInt(keys::Cash, keys::defaults::Cash);
+    prefs.setInt(keys::Cash, saturated(stored + TotalRwrd));
 
     showPanel(RevivePanel, false);
     setActive(defeatObject, true);
@@ -613,7 +613,8 @@ void InGameUIManager::addHealthOnClick() {
     if (healthKitBtn) {
         eng::GameObject& button = healthKitBtn->gameObject();
         button.transform().setLocalScale(glm::vec3(1.0f));
-        if (auto* rect = button.getComponent<eng::ui::Rect>()) rect->setAnchoredPosition(kKitButtonHome);
+        if (auto* rect = button.getComponent<eng::ui::Rect>())
+            rect->setAnchoredPosition(kKitButtonHome);
     }
     fPSPlayer->setHitPoints(kFullHealth);
     if (healthSlide) healthSlide->setValue(kFullHealth);
@@ -718,7 +719,8 @@ void InGameUIManager::registerOperations() {
     operation("ResetEverything", [this] { ResetEverything(); });
     operation("shiftButtonInteractability", [](const std::any& a) {
         using Pair = std::pair<std::vector<eng::Ref<eng::ui::Button>>, bool>;
-        if (const Pair* p = std::any_cast<Pair>(&a)) shiftButtonInteractability(p->first, p->second);
+        if (const Pair* p = std::any_cast<Pair>(&a))
+            shiftButtonInteractability(p->first, p->second);
     });
     operation("gotToMainMenuLvlSel", [this] { gotToMainMenuLvlSel(); });
     operation("gotToMainMenuWeaponSel", [this] { gotToMainMenuWeaponSel(); });

@@ -6,6 +6,7 @@
 
 #include "aircombat/MatrixBlender.h"
 #include "aircombat/PerspectiveSwitcher.h"
+#include "deathmatch/NamesManager.h"
 #include "menu/SoundMananger.h"
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
@@ -31,7 +32,9 @@
 #include "platform/kits/fps/fps_player.h"
 #include "platform/kits/fps/player_builder.h"
 #include "platform/kits/fps/player_weapons.h"
+#include "platform/kits/fps/screen_fade.h"
 #include "platform/kits/soldier/soldier_template.h"
+#include "scenes/bot_names.h"
 #include "scenes/mission_ui.h"
 #include "scenes/tables/guns.h"
 #include "scenes/tables/mission_maps.h"
@@ -91,6 +94,7 @@ eng::GameObject& buildPlayer(eng::Engine& e, const MissionMap& m) {
 
 void buildMissionScene(eng::Engine& e, int map) {
     const MissionMap& layout = missionMap(map);
+    NamesManager::setResource(kBotNames);
     buildGround(e, layout);
 
     // Environment objects of the four maps (shown by the player spawn), weather effects.
@@ -211,6 +215,11 @@ void buildMissionScene(eng::Engine& e, int map) {
     adBreakOverlay.loadingText = label(e, adBreak, "Progress");
     adBreakOverlay.loadingSlider = e.create("Bar", adBreak).addComponent<eng::ui::Slider>(0.0f, 1.0f, 0.0f);
     auto& uiCamera = panel(e, canvas, "UICamera", false);
+    auto& fadeObject = e.create("Fade", canvas);
+    auto& fadeImage = fadeObject.addComponent<eng::ui::Image>("black");
+    auto& fade = fadeObject.addComponent<kit::ScreenFade>();
+    fade.image = fadeImage;
+    fps.fadeImage = fadeImage;
 
     // Final-kill camera and the point it flies to.
     auto& target = e.create("ActionCamTarget");
@@ -246,6 +255,9 @@ void buildMissionScene(eng::Engine& e, int map) {
     controller.healthSlide = health;
     controller.fPSPlayer = fps;
     controller.playerWeapons = weapons;
+    fps.onDamaged = [bar = eng::Ref<Healthbar>(healthbar)](const kit::Damage&, float hitPoints) {
+        if (bar) bar->reduceHealth(hitPoints);
+    };
     controller.attachPlayer(fps);
 
     counter.maps = maps;
@@ -292,6 +304,7 @@ void buildMissionScene(eng::Engine& e, int map) {
     auto& opening = gameController.addComponent<EnableCamera>();
     opening.Camera = camera;
     opening.fPSPlayer = fps;
+    opening.levelLoadFadeRef = fade;
     if (camera) camera->setEnabled(false);
     (void)cashLabel;
     (void)crystalsLabel;

@@ -129,15 +129,8 @@ std::optional<RaycastHit> Physics::raycast(glm::vec3 origin, glm::vec3 direction
     if (stale_) sync();
     const glm::vec3 dir = glm::normalize(direction);
     const QueryFilter filter{layerMask, triggers == QueryTriggers::Collide, nullptr};
-    // Most rays stop near their start: walk the tree in growing stretches, so far branches
-    // are never visited once a hit is known.
-    RayWalk walk(filter, origin, dir, 0.0f, false);
-    for (float from = 0.0f, to = std::min(len, 4.0f); walk.hits.empty() && from < len;
-         from = to, to = std::min(len, to * 4.0f)) {
-        walk.limit = to;
-        walk.m_lambda_max = to - from;
-        world_->broadphase.rayTest(bt(origin + dir * from), bt(origin + dir * to), walk);
-    }
+    RayWalk walk(filter, origin, dir, len, false);
+    world_->broadphase.rayTest(bt(origin), bt(origin + dir * len), walk);
     if (walk.hits.empty()) return std::nullopt;
     return toHit(*std::min_element(walk.hits.begin(), walk.hits.end(), byDistance), origin, dir);
 }

@@ -82,7 +82,6 @@ World::World(Physics& owner) : physics(owner) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Statics are refreshed by hand when they move.
     world.setForceUpdateAllAabbs(false);
-    broadphase.m_dupdates = 10;  // XX
 }
 
 World::~World() {
@@ -420,7 +419,7 @@ void World::sync(bool step) {
             boundSinceOptimize = 0;
             optimizeIn = 3;
         }
-        if (optimizeIn > 0 && --optimizeIn == 0) broadphase.optimize();
+        if (optimizeIn > 0 && --optimizeIn == 0) {}
     }
 
     for (auto& bp : bodies) {

@@ -1,0 +1,65 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/autoplayer.h"
+#include "app/session.h"
+#include "mission/CountManager.h"
+#include "mission/InGameUIManager.h"
+
+namespace {
+
+// A level of map 1 with its opening group on the field, the automatic player fighting them.
+struct Fight {
+    std::unique_ptr<runner::Session> session;
+    std::unique_ptr<runner::AutoPlayer> player;
+
+    explicit Fight(int level) {
+        runner::Options o;
+        o.store = ":memory:";
+        o.quiet = true;
+        o.level = level;
+        session = std::make_unique<runner::Session>(o);
+        session->bootGameplay();
+        player = std::make_unique<runner::AutoPlayer>(*session, 1.0, 1);
+        while (CountManager::currentEnemies > 0 && session->simSeconds() < 4.0) step();
+    }
+    void step() {
+        player->think();
+        session->frame();
+    }
+    bool over() const {
+        auto* c = InGameUIManager::instance.get();
+        return !c || c->gameEnded || c->levelEnded() || player->finished();
+    }
+};
+
+void BM_MissionFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    auto fight = std::make_unique<Fight>(level);
+    for (auto _ : state) {
+        if (fight->over()) {
+            state.PauseTiming();
+            fight = std::make_unique<Fight>(level);
+            state.ResumeTiming();
+        }
+        fight->step();
+    }
+    state.counters["simulated/wall"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MissionFrame)->Arg(0)->Arg(19);
+
+void BM_MissionLevelLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        runner::Options o;
+        o.store = ":memory:";
+        o.quiet = true;
+        runner::Session session(o);
+        session.bootGameplay();
+        benchmark::DoNotOptimize(session.engine().objectCount());
+    }
+}
+BENCHMARK(BM_MissionLevelLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
