@@ -5,8 +5,9 @@
 #include "app/store_values.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/store/pref_store.h"
+#include "ads/Ads_Manager.h"
 #include "scenes/build_lists.h"
-#include "state/CashManager.h"
+#include "scenes/fresh_start.h"
 #include "state/GameModes.h"
 #include "state/LevelAndModeHandler.h"
 #include "state/PrefKeys.h"
@@ -40,9 +41,7 @@ Session::Session(const Options& options) : options_(options) {
     }
     engine_->prefs().commit();
 
-    // A fresh application start: nothing class-wide carries over.
-    LevelAndModeHandler::reset();
-    CashManager::reset();
+    scenes::freshStart();  // nothing class-wide carries over from an earlier session
 
     engine_->setBuildList(scenes::shooterBuildList());
     if (!options_.trace.empty())
@@ -98,6 +97,8 @@ Summary Session::summary() const {
     s.runs = runs_;
     s.cash = engine_->prefs().getInt(keys::Cash);
     s.crystals = engine_->prefs().getInt(keys::Crystals);
+    s.ads = {static_cast<int>(Ads_Manager::requested), static_cast<int>(Ads_Manager::shown),
+             static_cast<int>(Ads_Manager::rewarded)};
     s.frames = engine_->time().frameCount();
     s.simSeconds = simSeconds();
     s.wallSeconds =

@@ -419,7 +419,7 @@ void World::sync(bool step) {
             boundSinceOptimize = 0;
             optimizeIn = 3;
         }
-        if (optimizeIn > 0 && --optimizeIn == 0) {}
+        if (optimizeIn > 0 && --optimizeIn == 0) broadphase.optimize();
     }
 
     for (auto& bp : bodies) {

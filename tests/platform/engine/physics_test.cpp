@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -175,6 +177,41 @@ TEST_F(PhysicsTest, SphereCastAndOverlapSphere) {
               V({"Zone"}));
     EXPECT_FALSE(physics.checkSphere({0, 0, -5}, 0.1f));
     EXPECT_TRUE(physics.checkSphere({5, 0, 0}, 0.1f));
+}
+
+TEST_F(PhysicsTest, ShapesFollowPoseAndScale) {
+    GameObject& parent = e.create("Parent");
+    parent.transform().setLocalScale({2, 2, 2});
+    parent.transform().setPosition({10, 0, 0});
+    GameObject& turned = e.create("Turned", parent);
+    turned.transform().setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    auto& box = turned.addComponent<BoxCollider>(glm::vec3(1, 1, 1), glm::vec3(0, 1, 0));
+    GameObject& pill = e.create("Pill");
+    pill.transform().setLocalScale({1, 2, 1});
+    pill.transform().setPosition({0, 0, 5});
+    auto& capsule = pill.addComponent<CapsuleCollider>(0.5f, 2.0f);
+
+    // A unit box scaled by 2, turned 45 degrees, its centre 2 up: 2 * sqrt(2) wide.
+    const Bounds b = box.bounds();
+    EXPECT_NEAR(b.center().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.size().x, 2.0f * std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(b.size().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(capsule.bounds().size().y, 4.0f, 1e-4f);
+    EXPECT_NEAR(capsule.bounds().size().x, 1.0f, 1e-4f);
+
+    // Rays see the same shapes: the turned box's edge faces the ray.
+    const auto edge = physics.raycast({0, 2, 0}, {1, 0, 0});
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->gameObject, &turned);
+    EXPECT_NEAR(edge->distance, 10.0f - std::sqrt(2.0f), 1e-3f);
+    const auto top = physics.raycast({0, 5, 5}, {0, -1, 0});
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(top->distance, 3.0f, 1e-4f);  // capsule 4 tall about the origin
+    EXPECT_NEAR(top->normal.y, 1.0f, 1e-4f);
+
+    parent.transform().setLocalScale({1, 1, 1});
+    physics.syncTransforms();
+    EXPECT_NEAR(physics.raycast({0, 1, 0}, {1, 0, 0})->distance, 10.0f - std::sqrt(0.5f), 1e-3f);
 }
 
 // ------------------------------------------------------------------ contacts

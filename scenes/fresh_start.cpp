@@ -1,0 +1,41 @@
+#include "scenes/fresh_start.h"
+
+#include "ads/Ads_Manager.h"
+#include "aircombat/PerspectiveSwitcher.h"
+#include "deathmatch/NamesManager.h"
+#include "menu/SoundMananger.h"
+#include "menu/UIManager.h"
+#include "menu/deviceInfo.h"
+#include "menu/showAD.h"
+#include "mission/CountManager.h"
+#include "mission/HeadShotIcon.h"
+#include "mission/Healthbar.h"
+#include "mission/InGameUIManager.h"
+#include "mission/SpawnController.h"
+#include "mission/SpawnManager.h"
+#include "mission/TDMController.h"
+#include "state/CashManager.h"
+#include "state/LevelAndModeHandler.h"
+
+namespace scenes {
+
+void freshStart() {
+    LevelAndModeHandler::reset();
+    CashManager::reset();
+    InGameUIManager::reset();
+    CountManager::reset();
+    TDMController::reset();
+    SpawnController::reset();
+    SpawnManager::reset();
+    Healthbar::reset();
+    HeadShotIcon::reset();
+    SoundMananger::reset();
+    deviceInfo::reset();
+    showAD::reset();
+    UIManager::reset();
+    Ads_Manager::reset();
+    NamesManager::reset();
+    PerspectiveSwitcher::reset();
+}
+
+}  // namespace scenes
