@@ -20,6 +20,7 @@
 #include "mission/moveToEnemy.h"
 #include "platform/engine/anim/camera.h"
 #include "platform/engine/anim/renderer.h"
+#include "platform/engine/anim/timeline.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/math.h"
@@ -27,6 +28,7 @@
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/kits/fps/fps_player.h"
@@ -174,6 +176,8 @@ void buildMissionScene(eng::Engine& e, int map) {
     auto& controls = makePanel(InGameUIManager::ControlsPanel, false);
     auto& kitButtonObject = e.create(leaf(ui::HealthKitButton), controls);
     auto& kitButton = kitButtonObject.addComponent<eng::ui::Button>();
+    kitButtonObject.addComponent<eng::ui::Rect>();
+    kitButtonObject.addComponent<eng::Timeline>();  // its pulse, stopped when a kit is used
     kitButton.bindOperation(controller, "addHealthOnClick");
     auto& kitsLabel = label(e, kitButtonObject, leaf(ui::KitsLabel));
     button(e, controls, leaf(ui::PauseButton), controller, "onClickPause");

@@ -47,24 +47,6 @@ struct PushOut final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-void CharacterController::setRadius(float radius) {
-    radius_ = radius;
-    changed();
-}
-
-void CharacterController::setHeight(float height) {
-    height_ = height;
-    changed();
-}
-
-WorldShape CharacterController::localShape() const {
-    WorldShape s;
-    s.kind = ShapeKind::Capsule;
-    s.radius = radius_;
-    s.halfHeight = height_ * 0.5f;
-    return s;
-}
-
 unsigned CharacterController::move(glm::vec3 delta) {
     if (!entry_ || !physics_) return CollidedNone;
     Physics& physics = *physics_;

@@ -16,16 +16,12 @@ enum CollisionFlags : unsigned {
 // An upright capsule moved by sweeps: it slides along walls, climbs steps up to the step
 // offset and slopes up to the slope limit, and is not pushed by bodies. Setting the
 // transform's position is a teleport.
-class CharacterController : public Collider {
+class CharacterController : public CapsuleCollider {
 public:
     explicit CharacterController(float radius = 0.5f, float height = 2.0f,
                                  glm::vec3 center = glm::vec3(0.0f))
-        : Collider(center), radius_(radius), height_(height) {}
+        : CapsuleCollider(radius, height, center) {}
 
-    float radius() const { return radius_; }
-    void setRadius(float radius);
-    float height() const { return height_; }
-    void setHeight(float height);
     float slopeLimit() const { return slopeLimit_; }  // degrees
     void setSlopeLimit(float degrees) { slopeLimit_ = degrees; }
     float stepOffset() const { return stepOffset_; }
@@ -43,12 +39,9 @@ public:
     glm::vec3 velocity() const { return velocity_; }
 
 protected:
-    WorldShape localShape() const override;
     bool upright() const override { return true; }
 
 private:
-    float radius_;
-    float height_;
     float slopeLimit_ = 45.0f;
     float stepOffset_ = 0.3f;
     float skinWidth_ = 0.01f;

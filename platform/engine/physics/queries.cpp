@@ -93,8 +93,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
                              int index0, const btCollisionObjectWrapper* w1, int,
                              int index1) override {
         const bool first = w0->getCollisionObject() == &probe;
-        const btCollisionObject* other = first ? w1->getCollisionObject() : w0->getCollisionObject();
-        phys::Node* n = node(other);
+        phys::Node* n = node(first ? w1->getCollisionObject() : w0->getCollisionObject());
         Entry* e = n ? n->part(first ? index1 : index0) : nullptr;
         if (e && filter.accepts(*e) && cp.getDistance() <= 0.0f) found.push_back(e);
         return 0.0f;

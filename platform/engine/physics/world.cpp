@@ -150,8 +150,8 @@ void World::remove(Body& b) {
 Body* World::ownerOf(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (const auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body_ && !rb->destroyed())
-                return rb->body_;
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body_)
+                if (!rb->destroyed()) return rb->body_;
     return nullptr;
 }
 
