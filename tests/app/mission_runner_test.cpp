@@ -80,6 +80,21 @@ TEST_F(MissionRunner, SessionsPlayLevelsInARowAndAStandingPlayerLoses) {
     EXPECT_EQ(idle["cash"], 500);
 }
 
+// The automatic player at its default skill wins at least 9 of the first 10 levels of each map.
+class FirstTenLevels : public MissionRunner, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstTenLevels, AreWonByTheAutomaticPlayer) {
+    const int mode = GetParam();
+    const auto j = summary(run("play --mode " + std::to_string(mode) +
+                               " --sessions 10 --summary json --quiet --store :memory:")
+                               .text);
+    ASSERT_EQ(j["runs"].size(), 10u);
+    int wins = 0;
+    for (const auto& level : j["runs"]) wins += level["result"] == "victory";
+    EXPECT_GE(wins, 9);
+}
+INSTANTIATE_TEST_SUITE_P(EveryMap, FirstTenLevels, ::testing::Values(0, 1, 2, 3));
+
 TEST_F(MissionRunner, SameSeedPlaysTheSameLevelIdentically) {
     const std::string args = "play --mode 3 --level 2 --seed 11 --summary json --store :memory:";
     const auto strip = [](const std::string& text) {

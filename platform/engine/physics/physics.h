@@ -24,8 +24,9 @@ struct World;
 // Collision world of the run (kept across scene loads; each collider leaves it with its
 // object). Steps rigid bodies, delivers contacts after each step and answers queries.
 //
-// Queries see the world as of the last step, plus every transform change made before the
-// first query of each phase of the frame; syncTransforms() picks up later moves.
+// Bullet is brought in line with the transforms at each step and at the first query after a
+// step, a frame's end or a change of colliders; syncTransforms() picks up moves made since.
+// The layer matrix governs collisions and contacts; queries go by their layer mask alone.
 class Physics : public Service {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
