@@ -1,11 +1,13 @@
 #include "app/trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "mission/CountManager.h"
+#include "mission/InGameUIManager.h"
 #include "mission/TDMController.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/store/pref_store.h"
@@ -19,7 +21,7 @@ namespace runner {
 namespace {
 nlohmann::json position(const eng::GameObject& o) {
     const glm::vec3 p = o.transform().position();
-    auto round2 = [](float v) { return std::round(v * 100.0f) / 100.0f; };
+    auto round2 = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
     return {round2(p.x), round2(p.y), round2(p.z)};
 }
 
@@ -46,10 +48,22 @@ TraceWriter::~TraceWriter() {
 void TraceWriter::frame(eng::Engine& e) {
     if (e.time().frameCount() % every_ != 0) return;
     nlohmann::json panels = nlohmann::json::array();
-    for (eng::GameObject* root : e.roots()) {
-        if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
-        for (eng::Transform* child : root->transform().children())
-            if (child->gameObject().activeInHierarchy()) panels.push_back(child->gameObject().name());
+    if (auto* controller = InGameUIManager::instance.get()) {
+        // The level's panels and banners, as the player sees them.
+        auto note = [&panels](const eng::Ref<eng::GameObject>& o) {
+            if (o && o->activeInHierarchy()) panels.push_back(o->name());
+        };
+        for (const auto& p : controller->panels) note(p);
+        note(controller->victoryObject);
+        note(controller->defeatObject);
+        note(controller->LoadingScreen);
+    } else {
+        for (eng::GameObject* root : e.roots()) {
+            if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
+            for (eng::Transform* child : root->transform().children())
+                if (child->gameObject().activeInHierarchy())
+                    panels.push_back(child->gameObject().name());
+        }
     }
     nlohmann::json player = nullptr;
     if (auto* fps = e.findObjectOfType<kit::FPSPlayer>())
@@ -61,7 +75,7 @@ void TraceWriter::frame(eng::Engine& e) {
         auto* ai = health->gameObject().getComponent<kit::SoldierAI>();
         soldiers.push_back({{"name", health->gameObject().name()},
                             {"position", position(health->gameObject())},
-                            {"hitPoints", health->hitPoints},
+                            {"hitPoints", std::max(0.0f, health->hitPoints)},
                             {"state", ai ? stateName(ai->state()) : "none"}});
     }
     nlohmann::json line = {

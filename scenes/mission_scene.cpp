@@ -10,6 +10,7 @@
 #include "menu/SoundMananger.h"
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
+#include "mission/DamageDirection.h"
 #include "mission/EnableCamera.h"
 #include "mission/ExtendedBehavior.h"
 #include "mission/Healthbar.h"
@@ -193,6 +194,9 @@ void buildMissionScene(eng::Engine& e, int map) {
     auto& healthBarImage = e.create("Fill", healthBarObject).addComponent<eng::ui::Image>("health_fill");
     auto& damageBarImage = e.create("Damage", healthBarObject).addComponent<eng::ui::Image>("damage_fill");
     auto& healthbar = healthBarObject.addComponent<Healthbar>();
+    auto& directionObject = e.create("DamageDirection", controls);
+    auto& direction = directionObject.addComponent<DamageDirection>();
+    direction.damageDirectionObject = panel(e, directionObject, "Arrow", false);
     healthbar.healthBar = healthBarImage;
     healthbar.damageBar = damageBarImage;
 
@@ -259,8 +263,12 @@ void buildMissionScene(eng::Engine& e, int map) {
     controller.healthSlide = health;
     controller.fPSPlayer = fps;
     controller.playerWeapons = weapons;
-    fps.onDamaged = [bar = eng::Ref<Healthbar>(healthbar)](const kit::Damage&, float hitPoints) {
+    // The health bar follows every hit; the indicator points back along the shooter's aim.
+    fps.onDamaged = [bar = eng::Ref<Healthbar>(healthbar),
+                     arrow = eng::Ref<DamageDirection>(direction)](const kit::Damage& hit,
+                                                                    float hitPoints) {
         if (bar) bar->reduceHealth(hitPoints);
+        if (arrow && hit.source) arrow->setDamageDirection(*hit.source);
     };
     controller.attachPlayer(fps);
 
