@@ -10,7 +10,12 @@
 #include "menu/SoundMananger.h"
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
+#include "mission/AddToList.h"
 #include "mission/DamageDirection.h"
+#include "mission/EnemyTextUpdate.h"
+#include "mission/HeadShotIcon.h"
+#include "mission/KillCountText.h"
+#include "mission/headShotText.h"
 #include "mission/EnableCamera.h"
 #include "mission/ExtendedBehavior.h"
 #include "mission/Healthbar.h"
@@ -168,7 +173,18 @@ void buildMissionScene(eng::Engine& e, int map) {
     button(e, complete, leaf(ui::NextLevel), controller, "seOnNextBool", true);
     button(e, complete, leaf(ui::RestartAfterWin), controller, "RestartLevelAfterWin");
     button(e, complete, leaf(ui::WinToMenu), controller, "setModeBool", true);
+    auto& results = complete.addComponent<KillCountText>();
+    results.LvlComp_KillsText = label(e, complete, "Kills");
+    results.headShotWinPanel = label(e, complete, "HeadShotBonus");
+    results.LevelReward = label(e, complete, "LevelReward");
+    results.TotalReward = label(e, complete, "TotalReward");
+    complete.addComponent<headShotText>().headShotCountText = label(e, complete, "HeadShots");
     auto& failed = makePanel(InGameUIManager::LevelFailedPanel, false);
+    results.LvlFail_killsText = label(e, failed, "Kills");
+    results.headShotFailPanel = label(e, failed, "HeadShotBonus");
+    results.failedLevelReward = label(e, failed, "LevelReward");
+    results.failedTotalReward = label(e, failed, "TotalReward");
+    failed.addComponent<headShotText>().headShotCountText = label(e, failed, "HeadShots");
     button(e, failed, leaf(ui::Retry), controller, "onClickRestartLevel");
     auto& skip = button(e, failed, leaf(ui::Skip), controller, "skipLvl");
     skip.bindOperation(controller, "levelskip");
@@ -186,6 +202,15 @@ void buildMissionScene(eng::Engine& e, int map) {
     auto& levelLabel = label(e, controls, leaf(ui::LevelLabel));
     auto& requiredKills = label(e, controls, "RequiredKills");
     auto& currentKills = label(e, controls, "CurrentKills");
+    controls.addComponent<EnemyTextUpdate>().text = label(e, controls, "EnemiesLeft");
+    // The head-shot icon: a short-lived picture, kept on the level's clean-up list.
+    auto& icons = controls.addComponent<HeadShotIcon>();
+    icons.headshotUi = eng::Template{"HeadShot", [](eng::Engine& en) -> eng::GameObject& {
+                                         auto& icon = en.create("HeadShot");
+                                         icon.addComponent<eng::ui::Image>("headshot_icon");
+                                         icon.addComponent<AddToList>();
+                                         return icon;
+                                     }};
     std::vector<eng::Ref<eng::GameObject>> controlGroups;
     for (const char* name : {"Melee", "Fire", "Move", "Aim"})
         controlGroups.emplace_back(e.create(name, controls));
