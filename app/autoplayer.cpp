@@ -6,7 +6,6 @@
 
 #include "app/session.h"
 #include "mission/InGameUIManager.h"
-#include "mission/TDMController.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/text.h"
@@ -57,21 +56,6 @@ void AutoPlayer::release() {
     in.setButton("Fire", false);
 }
 
-RunRecord* AutoPlayer::currentRun() {
-    auto& runs = session_.runs();
-    return runs.empty() ? nullptr : &runs.back();
-}
-
-void AutoPlayer::onResult(bool victory) {
-    ++results_;
-    if (RunRecord* run = currentRun()) {
-        run->result = victory ? "victory" : "defeat";
-        run->kills = TDMController::totalKills;
-        run->headShots = TDMController::headShots;
-        if (auto* controller = InGameUIManager::instance.get()) run->cashPaid = controller->TotalRwrd;
-    }
-}
-
 void AutoPlayer::think() {
     release();
     if (finished_) return;
@@ -82,8 +66,7 @@ void AutoPlayer::think() {
     if (engine_.sceneLoads() != sceneLoads_) {  // a new level: a fresh look at the screen
         sceneLoads_ = engine_.sceneLoads();
         resultSeen_ = false;
-        downSeen_ = false;
-        resultFrame_ = -1;
+            resultFrame_ = -1;
     }
     const std::int64_t frame = engine_.time().frameCount();
     const bool canTap = frame - lastTapFrame_ > kReadFrames;
@@ -95,7 +78,7 @@ void AutoPlayer::think() {
         if (!resultSeen_) {
             resultSeen_ = true;
             resultFrame_ = frame;
-            onResult(victory);
+            ++results_;
         }
         if (frame - resultFrame_ < kReadFrames || !canTap) return;
         if (results_ >= sessions_) {
@@ -114,15 +97,10 @@ void AutoPlayer::think() {
         return;
     }
     if (panelOpen(ui::Panels[InGameUIManager::RevivePanel])) {
-        if (!downSeen_) {
-            downSeen_ = true;
-            if (RunRecord* run = currentRun()) ++run->deaths;
-        }
         // A person who plays at all takes the free revive; one who stands lets it run out.
         if (skill_ >= 0.5 && canTap) tap(ui::ReviveAccept);
         return;
     }
-    downSeen_ = false;
     if (panelOpen(ui::Panels[InGameUIManager::HealthKitOfferPanel])) {
         if (canTap) tap(ui::KitOfferAccept);
         return;

@@ -14,7 +14,6 @@ class GameObject;
 namespace runner {
 
 class Session;
-struct RunRecord;
 
 // Plays a mission as a person would: looks at the screen (the HUD markers, its own health bar,
 // the panels), aims and walks through the touch controls, fires, uses health kits, answers the
@@ -31,11 +30,9 @@ public:
 private:
     void fight(eng::GameObject& player);
     void aimAt(eng::GameObject& player, glm::vec3 target, bool& aligned);
-    void onResult(bool victory);
     bool panelOpen(std::string_view path) const;
     void tap(std::string_view path);
     void release();
-    RunRecord* currentRun();
 
     Session& session_;
     eng::Engine& engine_;
@@ -44,7 +41,6 @@ private:
     int results_ = 0;
     bool finished_ = false;
     bool resultSeen_ = false;
-    bool downSeen_ = false;
     std::int64_t lastTapFrame_ = -1000;
     std::int64_t lastKitFrame_ = -1000;
     glm::vec3 lastPosition_{0.0f};

@@ -6,6 +6,8 @@
 #include "platform/engine/device/device.h"
 #include "platform/engine/store/pref_store.h"
 #include "ads/Ads_Manager.h"
+#include "mission/InGameUIManager.h"
+#include "mission/TDMController.h"
 #include "scenes/build_lists.h"
 #include "scenes/fresh_start.h"
 #include "state/GameModes.h"
@@ -67,6 +69,30 @@ void Session::frame() {
     engine_->frame();
     if (trace_) trace_->frame(*engine_);
     noteScene();
+    noteLevel();
+}
+
+// What the level's panels show goes into its record: each time the player goes down, and the
+// result once it is on screen.
+void Session::noteLevel() {
+    auto* controller = InGameUIManager::instance.get();
+    if (runs_.empty() || !controller) return;
+    RunRecord& run = runs_.back();
+    const bool down = controller->reviveOfferOpen();
+    if (down && !playerDown_) ++run.deaths;
+    playerDown_ = down;
+    if (run.result != "unfinished") return;
+    const auto open = [controller](int index) {
+        const auto& panels = controller->panels;
+        return index < static_cast<int>(panels.size()) && panels[static_cast<std::size_t>(index)] &&
+               panels[static_cast<std::size_t>(index)]->activeInHierarchy();
+    };
+    const bool won = open(InGameUIManager::LevelCompletePanel);
+    if (!won && !open(InGameUIManager::LevelFailedPanel)) return;
+    run.result = won ? "victory" : "defeat";
+    run.kills = TDMController::totalKills;
+    run.headShots = TDMController::headShots;
+    run.cashPaid = controller->TotalRwrd;
 }
 
 double Session::simSeconds() const { return engine_->time().realtimeSinceStartup(); }
@@ -88,6 +114,7 @@ void Session::noteScene() {
     run.level = run.match ? 0 : engine_->prefs().getInt(keys::LevelSelected);
     run.timed = run.match && LevelAndModeHandler::TimerMode;
     runs_.push_back(run);
+    playerDown_ = false;
 }
 
 Summary Session::summary() const {

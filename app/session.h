@@ -29,10 +29,11 @@ public:
     double simSeconds() const;
 
     Summary summary() const;
-    std::vector<RunRecord>& runs() { return runs_; }
+    const std::vector<RunRecord>& runs() const { return runs_; }
 
 private:
     void noteScene();
+    void noteLevel();
 
     Options options_;
     std::unique_ptr<eng::Engine> engine_;
@@ -40,6 +41,7 @@ private:
     std::vector<int> scenes_;
     std::vector<RunRecord> runs_;
     std::int64_t seenLoads_ = 0;
+    bool playerDown_ = false;
     std::chrono::steady_clock::time_point wallStart_;
 };
 
