@@ -11,6 +11,7 @@
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
 #include "mission/AddToList.h"
+#include "mission/BulletCam.h"
 #include "mission/DamageDirection.h"
 #include "mission/EnemyTextUpdate.h"
 #include "mission/HeadShotIcon.h"
@@ -37,6 +38,7 @@
 #include "platform/engine/ui/rect.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
+#include "platform/kits/fps/bullet_time.h"
 #include "platform/kits/fps/fps_player.h"
 #include "platform/kits/fps/player_builder.h"
 #include "platform/kits/fps/player_weapons.h"
@@ -91,6 +93,7 @@ eng::GameObject& buildPlayer(eng::Engine& e, const MissionMap& m) {
     for (const auto& gun : setup.guns) {
         eng::GameObject* object = weapons->weaponOrder.at(static_cast<std::size_t>(gun.index)).get();
         if (!object) continue;
+        e.create("Bullet", *object);  // what the bullet-follow camera sends off
         auto& scope = object->addComponent<ExtendedBehavior>();
         scope.hasScope = gun.scope;
         scope.scopeCameraPosition = {0.0f, -0.05f, 0.1f};
@@ -115,6 +118,7 @@ void buildMissionScene(eng::Engine& e, int map) {
 
     auto& player = buildPlayer(e, layout);
     auto& fps = *player.getComponent<kit::FPSPlayer>();
+    player.addComponent<kit::BulletTime>();
     auto& weapons = *player.getComponent<kit::PlayerWeapons>();
     eng::GameObject& mainCamera = player.transform().child(0)->gameObject();
     auto* camera = mainCamera.getComponent<eng::Camera>();
@@ -131,6 +135,9 @@ void buildMissionScene(eng::Engine& e, int map) {
     auto& waves = gameController.addComponent<SpawnController>();
     auto& spawner = gameController.addComponent<SpawnManager>();
     auto& counter = gameController.addComponent<TDMController>();
+    auto& bulletCam = gameController.addComponent<BulletCam>();
+    bulletCam.fpsPlayer = fps;
+    bulletCam.playerWeapons = weapons;
     gameController.addComponent<deviceInfo>();
     gameController.addComponent<CashManager>();
 
@@ -198,6 +205,7 @@ void buildMissionScene(eng::Engine& e, int map) {
     kitButton.bindOperation(controller, "addHealthOnClick");
     auto& kitsLabel = label(e, kitButtonObject, leaf(ui::KitsLabel));
     button(e, controls, leaf(ui::PauseButton), controller, "onClickPause");
+    button(e, controls, leaf(ui::BulletCamButton), bulletCam, "activateBulletCam");
     auto& health = e.create(leaf(ui::HealthSlider), controls).addComponent<eng::ui::Slider>(0.0f, 100.0f, 100.0f);
     auto& levelLabel = label(e, controls, leaf(ui::LevelLabel));
     auto& requiredKills = label(e, controls, "RequiredKills");

@@ -14,6 +14,7 @@ inline constexpr std::array<std::string_view, 13> Panels = {
     "Canvas/GiftProgress"};
 
 inline constexpr std::string_view PauseButton = "Canvas/Controls/Pause";
+inline constexpr std::string_view BulletCamButton = "Canvas/Controls/BulletCam";
 inline constexpr std::string_view HealthKitButton = "Canvas/Controls/HealthKit";
 inline constexpr std::string_view KitsLabel = "Canvas/Controls/HealthKit/Count";
 inline constexpr std::string_view HealthSlider = "Canvas/Controls/Health";
