@@ -101,6 +101,59 @@ eng::GameObject& buildPlayer(eng::Engine& e, const MissionMap& m) {
     return player;
 }
 
+// Sound manager with its sources: effects, the looping one (its second child), music, ambience.
+void buildSoundManager(eng::Engine& e) {
+    auto& soundObject = e.create("SoundManager");
+    auto& effects = e.create("Effects", soundObject).addComponent<eng::AudioSource>();
+    auto& loops = e.create("Loops", soundObject).addComponent<eng::AudioSource>();
+    loops.setLoop(true);
+    auto& music = e.create("Music", soundObject).addComponent<eng::AudioSource>("mission_music");
+    music.setLoop(true);
+    auto& birds = e.create("Birds", soundObject).addComponent<eng::AudioSource>("birds");
+    birds.setLoop(true);
+    auto& sound = soundObject.addComponent<SoundMananger>();
+    sound.source = effects;
+    sound.musicSource = music;
+    sound.birdsAudioSource = birds;
+    sound.audioSources = {eng::Ref<eng::AudioSource>(loops)};
+    sound.audioClipArray = {"lets_go"};
+    sound.timerSound = "timer";
+    sound.completeFailSound = "level_result";
+    sound.HeadShot_Sound = "headshot";
+    sound.EnemyDown = "enemy_down";
+}
+
+// Player points, each with its marker child, and the enemies' points.
+void placeSpawnPoints(eng::Engine& e, const MissionMap& layout, SpawnManager& spawner) {
+    auto& playerSpawns = e.create("PlayerSpawns");
+    int i = 0;
+    for (const SpawnPoint& p : layout.playerSpawns) {
+        auto& point = e.create("Spawn" + std::to_string(i++), playerSpawns);
+        point.transform().setPositionAndRotation(p.position, yaw(p.yawDegrees));
+        panel(e, point, "Marker", false);
+        spawner.PlayerSpawnPoints.emplace_back(point);
+    }
+    auto& enemySpawns = e.create("EnemySpawns");
+    i = 0;
+    for (const SpawnPoint& p : layout.enemySpawns) {
+        auto& point = e.create("Point" + std::to_string(i++), enemySpawns);
+        point.transform().setPositionAndRotation(p.position, yaw(p.yawDegrees));
+        spawner.spawnPoints.emplace_back(point);
+    }
+}
+
+// The level's soldiers, as tough as the level played when they are created.
+eng::Template soldierTemplate(int map, eng::GameObject& parentObject) {
+    return eng::Template{
+        "Soldier", [map, parent = eng::Ref<eng::GameObject>(parentObject)](eng::Engine& en)
+                       -> eng::GameObject& {
+            const int level = en.prefs().getInt(keys::LevelSelected);
+            auto& soldier = kit::buildSoldier(en, missionSoldier(map, level));
+            if (parent) soldier.transform().setParent(&parent->transform(), false);
+            return soldier;
+        }};
+}
+
 }  // namespace
 
 void buildMissionScene(eng::Engine& e, int map) {
@@ -141,25 +194,7 @@ void buildMissionScene(eng::Engine& e, int map) {
     gameController.addComponent<deviceInfo>();
     gameController.addComponent<CashManager>();
 
-    // Sound manager with its sources: effects, music, ambience, and the looping timer child.
-    auto& soundObject = e.create("SoundManager");
-    auto& effects = e.create("Effects", soundObject).addComponent<eng::AudioSource>();
-    auto& loops = e.create("Loops", soundObject).addComponent<eng::AudioSource>();
-    loops.setLoop(true);
-    auto& music = e.create("Music", soundObject).addComponent<eng::AudioSource>("mission_music");
-    music.setLoop(true);
-    auto& birds = e.create("Birds", soundObject).addComponent<eng::AudioSource>("birds");
-    birds.setLoop(true);
-    auto& sound = soundObject.addComponent<SoundMananger>();
-    sound.source = effects;
-    sound.musicSource = music;
-    sound.birdsAudioSource = birds;
-    sound.audioSources = {eng::Ref<eng::AudioSource>(loops)};
-    sound.audioClipArray = {"lets_go"};
-    sound.timerSound = "timer";
-    sound.completeFailSound = "level_result";
-    sound.HeadShot_Sound = "headshot";
-    sound.EnemyDown = "enemy_down";
+    buildSoundManager(e);
 
     // --- interface
     auto& canvas = e.create("Canvas");
@@ -222,7 +257,7 @@ void buildMissionScene(eng::Engine& e, int map) {
     std::vector<eng::Ref<eng::GameObject>> controlGroups;
     for (const char* name : {"Melee", "Fire", "Move", "Aim"})
         controlGroups.emplace_back(e.create(name, controls));
-    label(e, controlGroups[0].get()->transform().gameObject(), "Kits");
+    label(e, *controlGroups[0], "Kits");  // the melee group shows the kit count too
     auto& healthBarObject = e.create("HealthBar", controls);
     auto& healthBarImage = e.create("Fill", healthBarObject).addComponent<eng::ui::Image>("health_fill");
     auto& damageBarImage = e.create("Damage", healthBarObject).addComponent<eng::ui::Image>("damage_fill");
@@ -311,22 +346,7 @@ void buildMissionScene(eng::Engine& e, int map) {
     counter.killFeedObject = e.create("KillFeed", canvas);
     counter.killFeedObject->addComponent<eng::ui::Text>();
 
-    // Player and enemy spawn points.
-    auto& playerSpawns = e.create("PlayerSpawns");
-    int i = 0;
-    for (const SpawnPoint& p : layout.playerSpawns) {
-        auto& point = e.create("Spawn" + std::to_string(i++), playerSpawns);
-        point.transform().setPositionAndRotation(p.position, yaw(p.yawDegrees));
-        panel(e, point, "Marker", false);
-        spawner.PlayerSpawnPoints.emplace_back(point);
-    }
-    auto& enemySpawns = e.create("EnemySpawns");
-    i = 0;
-    for (const SpawnPoint& p : layout.enemySpawns) {
-        auto& point = e.create("Point" + std::to_string(i++), enemySpawns);
-        point.transform().setPositionAndRotation(p.position, yaw(p.yawDegrees));
-        spawner.spawnPoints.emplace_back(point);
-    }
+    placeSpawnPoints(e, layout, spawner);
     spawner.player = fps;
     spawner.playerWeapons = weapons;
     spawner.weaponCameraMain = weaponView;
@@ -336,14 +356,7 @@ void buildMissionScene(eng::Engine& e, int map) {
     // The soldiers of the level and their tables.
     auto& enemiesParent = e.create("Enemies_Parent");
     waves.LevelDetails = missionWaves(map);
-    waves.enemyToBeSpawned = eng::Template{
-        "Soldier", [map, parent = eng::Ref<eng::GameObject>(enemiesParent)](eng::Engine& en)
-                       -> eng::GameObject& {
-            const int level = en.prefs().getInt(keys::LevelSelected);
-            auto& soldier = kit::buildSoldier(en, missionSoldier(map, level));
-            if (parent) soldier.transform().setParent(&parent->transform(), false);
-            return soldier;
-        }};
+    waves.enemyToBeSpawned = soldierTemplate(map, enemiesParent);
 
     // The opening: fade, start sound, then the controls.
     auto& opening = gameController.addComponent<EnableCamera>();
@@ -351,8 +364,6 @@ void buildMissionScene(eng::Engine& e, int map) {
     opening.fPSPlayer = fps;
     opening.levelLoadFadeRef = fade;
     if (camera) camera->setEnabled(false);
-    (void)cashLabel;
-    (void)crystalsLabel;
 }
 
 }  // namespace scenes
