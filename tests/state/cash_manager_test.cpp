@@ -8,6 +8,7 @@
 #include "platform/engine/ui/text.h"
 #include "state/CashManager.h"
 #include "state/LevelAndModeHandler.h"
+#include "state/PrefKeys.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ TEST_F(CashManagerTest, StoreWithCashButOtherKeysMissingWritesNothingAndReadsBac
     EXPECT_EQ(CashManager::currentCash, 1234);
     EXPECT_EQ(CashManager::currentCrystals, 0);
     EXPECT_EQ(LevelAndModeHandler::levelGifts, 3);
-    EXPECT_FLOAT_EQ(engine.prefs().getFloat("SENSITIVITY", 3.0f), 3.0f);
+    EXPECT_FLOAT_EQ(engine.prefs().getFloat(keys::Sensitivity, keys::defaults::Sensitivity), 3.0f)
+        << "absent, the look sensitivity reads 3 (a first run writes 1.5)";
 }
 
 TEST_F(CashManagerTest, BuyAtTheExactBalanceAndOneAbove) {
