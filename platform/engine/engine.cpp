@@ -77,7 +77,10 @@ void Engine::activate(GameObject& object) {
     for (const auto& c : comps) {
         if (c->destroyed() || !object.activeInHierarchy()) continue;
         if (!c->awoken_) {
-            if (batchDepth_ == 0) wake(*c);  // inside a batch the close wakes it
+            if (batchDepth_ == 0)
+                wake(*c);
+            else
+                toWake_.push_back(c.get());  // the batch's close wakes it with the rest
         } else if (c->enabled_) {
             enableComponent(*c);
         }

@@ -79,6 +79,21 @@ TEST(Lifecycle, ObjectCreatedInactiveWakesOnFirstActivation) {
     EXPECT_EQ(j, (Journal{"h:awake", "h:enable", "h:start", "h:update", "h:late"}));
 }
 
+TEST(Lifecycle, ObjectMadeInactiveEarlierWakesWhenShownDuringABatch) {
+    Journal j;
+    Engine e;
+    auto& hidden = e.create("Hidden");
+    hidden.setActive(false);
+    hidden.addComponent<Probe>(j, "h");
+    {
+        auto b = e.batch();
+        hidden.setActive(true);
+        e.create("New").addComponent<Probe>(j, "n");
+        EXPECT_TRUE(j.empty());
+    }
+    EXPECT_EQ(j, (Journal{"h:awake", "h:enable", "n:awake", "n:enable"}));
+}
+
 TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
     Journal j;  // outlives the engine, whose shutdown still reports
     Engine e;
