@@ -30,9 +30,26 @@ void BM_NavBuild200x200With60Boxes(benchmark::State& state) {
     const auto boxes = coverMap();
     eng::NavSettings settings;
     settings.cellSize = static_cast<float>(state.range(0)) / 10.0f;
-    for (auto _ : state) benchmark::DoNotOptimize(nav.build(boxes, settings));
+    // Two maps in turn, so every build bakes instead of reusing the last bake.
+    auto other = boxes;
+    other.back().center.x += 1.0f;
+    bool flip = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nav.build(flip ? other : boxes, settings));
+        flip = !flip;
+    }
 }
 BENCHMARK(BM_NavBuild200x200With60Boxes)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The next level of the same map: the bake is kept and only the crowd is set up again.
+void BM_NavRebuildSameMap(benchmark::State& state) {
+    eng::Engine e;
+    auto& nav = e.service<eng::Navigation>();
+    const auto boxes = coverMap();
+    nav.build(boxes);
+    for (auto _ : state) benchmark::DoNotOptimize(nav.build(boxes));
+}
+BENCHMARK(BM_NavRebuildSameMap)->Unit(benchmark::kMicrosecond);
 
 // 30 agents crossing the map, each sent somewhere new when it arrives.
 void BM_NavFrame30Agents(benchmark::State& state) {

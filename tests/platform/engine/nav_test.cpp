@@ -125,6 +125,27 @@ TEST(NavMesh, SamplePositionSnapsToTheGroundTop) {
     }
 }
 
+TEST(NavMesh, ABakeIsKeptOnlyForTheSameGeometry) {
+    eng::Engine e;
+    auto& nav = e.service<Navigation>();
+    const glm::vec3 from{-10, 0, 0}, to{10, 0, 0};
+    struct Step {
+        std::vector<NavBox> boxes;
+        bool aroundTheWall;
+    } const steps[] = {
+        {{kGround}, false},
+        {{kGround, kWall}, true},
+        {{kGround, kWall}, true},  // the same map again: the kept bake
+        {{kGround}, false},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(nav.build(step.boxes));
+        const auto path = nav.findPath(from, to);
+        ASSERT_TRUE(path.complete);
+        EXPECT_EQ(path.length() > 20.5f, step.aroundTheWall) << path.length();
+    }
+}
+
 TEST(NavMesh, RaycastStopsAtTheWall) {
     Map m({kWall});
     const auto hit = m.nav().raycast({-5, 0, 0}, {5, 0, 0});
