@@ -59,9 +59,12 @@ std::string toText(const Summary& s) {
     for (const auto& r : s.runs) {
         out += fmt::format("scene {} (mode {}, level {}): {}, kills {}, head shots {}, cash paid {}",
                            r.scene, r.mode, r.level, r.result, r.kills, r.headShots, r.cashPaid);
-        if (r.match)
-            out += fmt::format(", team kills {}-{}{}, mvp {}", r.playerTeamKills, r.enemyTeamKills,
-                               r.timed ? ", timed" : "", r.mvp);
+        if (r.match) {
+            out += fmt::format(", team kills {}-{}{}", r.playerTeamKills, r.enemyTeamKills,
+                               r.timed ? ", timed" : "");
+            if (!r.mvp.empty()) out += ", mvp " + r.mvp;
+        }
+        if (r.deaths > 0) out += fmt::format(", went down {}x", r.deaths);
         out += "\n";
     }
     out += fmt::format("balances: cash {}, crystals {}\n", s.cash, s.crystals);
