@@ -40,8 +40,8 @@ AutoPlayer::AutoPlayer(Session& session, double skill, int sessions)
     : session_(session), engine_(session.engine()), skill_(skill), sessions_(sessions),
       rng_(session.options().seed * 7919u + 17u) {}
 
-bool AutoPlayer::panelOpen(std::string_view path) const {
-    const eng::GameObject* o = engine_.find(path, true);
+bool AutoPlayer::shown(const eng::Engine& engine, std::string_view path) {
+    const eng::GameObject* o = engine.find(path, true);
     return o && o->activeInHierarchy();
 }
 

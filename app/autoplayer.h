@@ -26,13 +26,16 @@ public:
     void think();
     // Every level or match asked for has a result, or the game left the gameplay scenes.
     bool finished() const { return finished_; }
+    // Lets go of the stick, the look and the fire button.
+    void release();
+    // The object at that path is on screen (active).
+    static bool shown(const eng::Engine& engine, std::string_view path);
 
 private:
     void fight(eng::GameObject& player);
     void aimAt(eng::GameObject& player, glm::vec3 target, bool& aligned);
-    bool panelOpen(std::string_view path) const;
+    bool panelOpen(std::string_view path) const { return shown(engine_, path); }
     void tap(std::string_view path);
-    void release();
 
     Session& session_;
     eng::Engine& engine_;

@@ -14,7 +14,6 @@
 #include "app/session.h"
 #include "app/store_values.h"
 #include "platform/engine/store/pref_store.h"
-#include "platform/engine/text.h"
 
 namespace runner {
 
@@ -89,24 +88,6 @@ int runScript(const Options& o, const std::string& path) {
     printSummary(session);
     if (!failure.empty()) return fail(kFault, failure);
     return kOk;
-}
-
-std::string typeName(eng::PrefType t) {
-    switch (t) {
-        case eng::PrefType::Int: return "int";
-        case eng::PrefType::Float: return "float";
-        case eng::PrefType::Text: return "text";
-    }
-    return "?";
-}
-
-std::string valueText(const eng::PrefValue& v) {
-    switch (v.type) {
-        case eng::PrefType::Int: return std::to_string(v.i);
-        case eng::PrefType::Float: return eng::formatFloat(v.f);
-        case eng::PrefType::Text: return v.s;
-    }
-    return "";
 }
 
 struct PrefsArgs {

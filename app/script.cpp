@@ -107,17 +107,6 @@ std::string checkShape(const std::vector<std::string>& w) {
     return "unknown command " + c;
 }
 
-std::string prefText(eng::PrefStore& prefs, const std::string& key) {
-    const auto v = prefs.get(key);
-    if (!v) return "absent";
-    switch (v->type) {
-        case eng::PrefType::Int: return std::to_string(v->i);
-        case eng::PrefType::Float: return eng::formatFloat(v->f);
-        case eng::PrefType::Text: return v->s;
-    }
-    return "";
-}
-
 class Player {
 public:
     Player(Session& s) : s_(s), e_(s.engine()), skill_(s.options().skill) {}
@@ -137,10 +126,7 @@ private:
     }
     std::string expect(const std::vector<std::string>& w);
     std::string autoplay(const std::string& outcome, double seconds);
-    bool open(std::string_view path) const {
-        const eng::GameObject* o = e_.find(path, true);
-        return o && o->activeInHierarchy();
-    }
+    bool open(std::string_view path) const { return AutoPlayer::shown(e_, path); }
 
     Session& s_;
     eng::Engine& e_;
@@ -226,8 +212,7 @@ std::string Player::autoplay(const std::string& outcome, double seconds) {
         if (outcome != "revive" || !down()) player.think();
         s_.frame();
     }
-    for (const char* axis : {"Mouse X", "Mouse Y", "Horizontal", "Vertical"}) e_.input().setAxis(axis, 0.0f);
-    e_.input().setButton("Fire", false);
+    player.release();
     if (outcome == "result" || found == outcome) return "";
     return "autoplay: expected " + outcome + ", found " + found;
 }
@@ -248,7 +233,8 @@ std::string Player::expect(const std::vector<std::string>& w) {
                                            label->text() + "\"";
     }
     if (k == "pref") {
-        const std::string found = prefText(e_.prefs(), w[2]);
+        const auto value = e_.prefs().get(w[2]);
+        const std::string found = value ? valueText(*value) : "absent";
         return found == w[3] ? "" : "expected " + w[2] + " = " + w[3] + ", found " + found;
     }
     if (k == "log") return e_.log().seen(w[2]) ? "" : "expected a log line with \"" + w[2] + "\", found none";

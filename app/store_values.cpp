@@ -17,6 +17,24 @@ bool parseFloat(std::string_view text, float& out) {
 }
 }  // namespace
 
+std::string valueText(const eng::PrefValue& v) {
+    switch (v.type) {
+        case eng::PrefType::Int: return std::to_string(v.i);
+        case eng::PrefType::Float: return eng::formatFloat(v.f);
+        case eng::PrefType::Text: return v.s;
+    }
+    return "";
+}
+
+std::string typeName(eng::PrefType t) {
+    switch (t) {
+        case eng::PrefType::Int: return "int";
+        case eng::PrefType::Float: return "float";
+        case eng::PrefType::Text: return "text";
+    }
+    return "?";
+}
+
 void setTyped(eng::PrefStore& prefs, std::string_view key, std::string_view type,
               std::string_view value) {
     if (type == "int") {

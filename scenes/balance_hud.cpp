@@ -6,14 +6,17 @@
 
 namespace scenes {
 
-void addBalanceHud(eng::Engine& engine) {
-    auto& canvas = engine.create("Canvas");
+void addBalanceLabels(eng::Engine& engine, eng::GameObject& canvas) {
     auto& cash = engine.create("Cash", canvas);
     cash.setTag("coinstext");
     cash.addComponent<eng::ui::Text>();
     auto& crystals = engine.create("Crystals", canvas);
     crystals.setTag("crystalstext");
     crystals.addComponent<eng::ui::Text>();
+}
+
+void addBalanceHud(eng::Engine& engine) {
+    addBalanceLabels(engine, engine.create("Canvas"));
     engine.create("CashManager").addComponent<CashManager>();
 }
 

@@ -44,6 +44,7 @@
 #include "platform/kits/fps/player_weapons.h"
 #include "platform/kits/fps/screen_fade.h"
 #include "platform/kits/soldier/soldier_template.h"
+#include "scenes/balance_hud.h"
 #include "scenes/bot_names.h"
 #include "scenes/mission_ui.h"
 #include "scenes/tables/guns.h"
@@ -198,10 +199,7 @@ void buildMissionScene(eng::Engine& e, int map) {
 
     // --- interface
     auto& canvas = e.create("Canvas");
-    auto& cashLabel = label(e, canvas, "Cash");
-    cashLabel.gameObject().setTag("coinstext");
-    auto& crystalsLabel = label(e, canvas, "Crystals");
-    crystalsLabel.gameObject().setTag("crystalstext");
+    addBalanceLabels(e, canvas);
 
     std::vector<eng::Ref<eng::GameObject>> panels(InGameUIManager::PanelCount);
     const auto makePanel = [&](int index, bool active) -> eng::GameObject& {
