@@ -62,6 +62,7 @@ void Session::bootGameplay() {
 
 void Session::loadScene(int index) {
     engine_->loadScene(index);
+    engine_->applyPendingLoad();
     noteScene();
 }
 

@@ -48,38 +48,35 @@ void showAD::loadScene() {
 }
 
 void showAD::setFalse() {
-    // Between frames a load replaces the scene at once, this overlay with it: flags are
-    // cleared before the exit they name, and the overlay hides only if it is still there.
-    const eng::Ref<showAD> self(*this);
     eng::Engine& e = engine();
     // The menu's own destinations (armoury, map selection, profile, store) join here with the
     // menu controller; in a gameplay scene the mission controller's flags decide.
     if (auto* c = InGameUIManager::instance.get()) {
         if (c->Mode) {
+            c->gotToMainMenuModeSel();
             c->Mode = false;
             c->TDM_Continue = false;
-            c->gotToMainMenuModeSel();
         } else if (c->Lvl) {
-            c->Lvl = false;
             c->gotToMainMenuLvlSel();
+            c->Lvl = false;
         } else if (c->onNext) {
-            c->onNext = false;
             c->onClickNextLevel();
+            c->onNext = false;
         } else if (c->WepnSel) {
-            c->WepnSel = false;
             c->gotToMainMenuWeaponSel();
+            c->WepnSel = false;
         } else if (InGameUIManager::skip) {
             if (c->currentLevelIndex < kLastLevel) {
-                InGameUIManager::skip = false;
                 c->skipToNextLvl();
-            } else if (c->currentLevelIndex == kLastLevel) {
                 InGameUIManager::skip = false;
+            } else if (c->currentLevelIndex == kLastLevel) {
                 const int mode = c->currentMode;
                 if (mode >= 0 && modes::isMission(mode))
                     e.prefs().setInt(keys::mapCompleted(modes::mapOf(mode)), 1);
                 c->gotToMainMenuModeSel();
+                InGameUIManager::skip = false;
             }
         }
     }
-    if (self) gameObject().setActive(false);
+    gameObject().setActive(false);
 }

@@ -37,5 +37,5 @@ private:
     bool mission() const;
 };
 
-// Set as the intro camera path's onPathEnd: hands the scene over from the fly-through.
+// Connected to the intro camera path's onPathEnd: hands the scene over from the fly-through.
 void introPathEnded(kit::CameraPath& path);

@@ -354,7 +354,6 @@ void InGameUIManager::setModeBool(bool mode) {
     setActive(LoadingScreen, true);
 }
 
-// Every exit loads last: between frames a load replaces the scene, and this controller, at once.
 void InGameUIManager::onClickNextLevel() {
     if (currentLevelIndex >= kLastLevel) return;
     eng::Engine& e = engine();
@@ -512,11 +511,9 @@ void InGameUIManager::attachPlayer(kit::FPSPlayer& player) {
         const int mode = self ? self->currentMode : LevelAndModeHandler::currentMode;
         return missionDamage(mode, hitPoints, damage);
     };
-    auto before = player.onDamaged;
-    player.onDamaged = [self, before](const kit::Damage& hit, float newHitPoints) {
-        if (before) before(hit, newHitPoints);
-        if (auto* controller = self.get()) controller->onPlayerDamaged(newHitPoints);
-    };
+    player.onDamaged.connect(*this, [self](const kit::Damage&, float newHitPoints) {
+        self->onPlayerDamaged(newHitPoints);
+    });
 }
 
 void InGameUIManager::onPlayerDamaged(float newHitPoints) {

@@ -130,14 +130,14 @@ void SpawnController::initialSpawn() {
                 health->hudMarker = *marker;
             // The kit reports a death once; the flag keeps it once even if a hook re-enters.
             auto handled = std::make_shared<bool>(false);
-            health->onKilled = [self, handled](kit::SoldierHealth& h, const kit::Damage& d) {
+            health->onKilled.connect(*this, [self, handled](kit::SoldierHealth& h,
+                                                            const kit::Damage& d) {
                 if (*handled) return;
                 *handled = true;
-                if (self) self->onEnemyKilled(h, d);
-            };
-            health->onHit = [self](kit::SoldierHealth& h, const kit::Damage& d, bool head) {
-                if (self) self->onEnemyHit(h, d, head);
-            };
+                self->onEnemyKilled(h, d);
+            });
+            health->onHit.connect(*this, [self](kit::SoldierHealth& h, const kit::Damage& d,
+                                                bool head) { self->onEnemyHit(h, d, head); });
         }
         soldier.setActive(false);
         enemies.emplace_back(soldier);

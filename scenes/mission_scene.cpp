@@ -330,12 +330,12 @@ void buildMissionScene(eng::Engine& e, int map) {
     controller.fPSPlayer = fps;
     controller.playerWeapons = weapons;
     // The health bar follows every hit; the indicator points back along the shooter's aim.
-    fps.onDamaged = [bar = eng::Ref<Healthbar>(healthbar),
-                     arrow = eng::Ref<DamageDirection>(direction)](const kit::Damage& hit,
-                                                                    float hitPoints) {
+    fps.onDamaged.connect([bar = eng::Ref<Healthbar>(healthbar),
+                           arrow = eng::Ref<DamageDirection>(direction)](const kit::Damage& hit,
+                                                                          float hitPoints) {
         if (bar) bar->reduceHealth(hitPoints);
         if (arrow && hit.source) arrow->setDamageDirection(*hit.source);
-    };
+    });
     controller.attachPlayer(fps);
 
     counter.maps = maps;

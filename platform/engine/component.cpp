@@ -2,6 +2,8 @@
 
 #include "platform/engine/engine.h"
 
+#include <stdexcept>
+
 namespace eng {
 
 Transform& Component::transform() const { return owner_->transform(); }
@@ -36,25 +38,24 @@ void Component::invoke(std::string_view operation, float delay) {
 }
 
 void Component::invokeRepeating(std::string_view operation, float delay, float rate) {
+    // A typo is found where it is written, not seconds later when the call comes due.
+    if (!hasOperation(operation))
+        throw std::logic_error("delayed call of unknown operation \"" + std::string(operation) +
+                               "\" on " + owner_->path());
     Engine& e = engine();
-    e.calls_.push_back({Ref<Component>(*this), std::string(operation),
-                        e.time_.exactTime() + delay, rate > 0.0f ? rate : -1.0});
+    e.queue().post({Clock::Game, e.time().exactTime() + delay, this, std::string(operation),
+                    rate > 0.0f ? rate : 0.0},
+                   [self = Ref<Component>(*this), op = std::string(operation)] { self->call(op); });
 }
 
 void Component::cancelInvoke(std::string_view operation) {
-    for (auto& call : engine().calls_)
-        if (call.owner == this && call.operation == operation) call.owner.reset();
+    if (!operation.empty()) engine().queue().cancel(this, operation);
 }
 
-void Component::cancelInvoke() {
-    for (auto& call : engine().calls_)
-        if (call.owner == this) call.owner.reset();
-}
+void Component::cancelInvoke() { engine().queue().cancel(this); }
 
 bool Component::isInvoking(std::string_view operation) const {
-    for (const auto& call : engine().calls_)
-        if (call.owner == this && call.operation == operation) return true;
-    return false;
+    return engine().queue().pending(this, operation);
 }
 
 bool Component::hasOperation(std::string_view operation) const {

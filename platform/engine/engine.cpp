@@ -147,7 +147,8 @@ void Engine::destroy(GameObject* object) {
 void Engine::destroy(GameObject* object, float delay) {
     if (!object || object->destroyed()) return;
     if (delay <= 0.0f) return destroy(object);
-    timedDestroys_.push_back({Ref<GameObject>(*object), time_.exactTime() + delay});
+    queue_.post({Clock::Game, time_.exactTime() + delay, object},
+                [this, target = Ref<GameObject>(*object)] { destroy(target.get()); });
 }
 
 void Engine::destroy(Component* component) {
@@ -258,10 +259,18 @@ std::size_t Engine::objectCount() const {
 void Engine::loadScene(int index) {
     if (!buildList_.valid(index))
         throw std::out_of_range("scene " + std::to_string(index) + " is not in the build list");
-    if (inFrame_)
-        pendingScene_ = index;
-    else
-        switchScene(index);
+    queue_.requestScene(index);
+}
+
+bool Engine::applyPendingLoad() {
+    if (inFrame_) throw std::logic_error("applyPendingLoad() called from inside a frame");
+    if (!queue_.sceneRequested()) return false;
+    applySceneRequest();
+    return true;
+}
+
+void Engine::applySceneRequest() {
+    if (const auto index = queue_.takeSceneRequest()) switchScene(*index);
 }
 
 void Engine::loadScene(std::string_view name) {
@@ -301,7 +310,6 @@ void Engine::advanceAsyncLoads() {
 }
 
 void Engine::switchScene(int index) {
-    pendingScene_ = -1;
     for (Service* s : servicesInOrder()) s->sceneUnloading();
     const auto inScene = [](const GameObject& o) {
         const Transform* root = &o.transform();
@@ -351,6 +359,7 @@ void Engine::frame(double unscaledDelta) {
         std::chrono::duration<double>(unscaledDelta)));
     input_.beginFrame();
 
+    applySceneRequest();
     advanceAsyncLoads();
 
     for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -384,7 +393,7 @@ void Engine::frame(double unscaledDelta) {
     }
 
     routines_.tick();
-    runDelayedCalls();
+    runQueue();
 
     {
         const std::size_t n = components_.size();
@@ -394,36 +403,16 @@ void Engine::frame(double unscaledDelta) {
     for (Service* s : servicesInOrder()) s->afterLateUpdate();
 
     flushDestroys();
-    if (pendingScene_ >= 0) switchScene(pendingScene_);
+    applySceneRequest();
 
     store_->commit();
     for (Service* s : servicesInOrder()) s->frameEnd();
 }
 
-void Engine::runDelayedCalls() {
-    const double now = time_.exactTime() + 1e-7;
-    const std::size_t n = calls_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!calls_[i].owner || calls_[i].due > now) continue;
-        Ref<Component> owner = calls_[i].owner;
-        const std::string op = calls_[i].operation;
-        if (calls_[i].rate > 0.0)
-            calls_[i].due += calls_[i].rate;
-        else
-            calls_[i].owner.reset();
-        if (!owner->call(op))
-            throw std::logic_error("delayed call of unknown operation \"" + op + "\" on " +
-                                   owner->gameObject().path());
-    }
-    std::erase_if(calls_, [](const PendingCall& c) { return !c.owner; });
-
-    const std::size_t m = timedDestroys_.size();
-    for (std::size_t i = 0; i < m; ++i)
-        if (timedDestroys_[i].target && timedDestroys_[i].due <= now) {
-            destroy(timedDestroys_[i].target.get());
-            timedDestroys_[i].target.reset();
-        }
-    std::erase_if(timedDestroys_, [](const TimedDestroy& d) { return !d.target; });
+void Engine::runQueue() {
+    // Sums of frame times drift by a few ulps; a call due at 1.5 s runs on frame 90, not 91.
+    constexpr double kSlack = 1e-7;
+    queue_.run(time_.exactTime() + kSlack, time_.exactRealtime() + kSlack);
 }
 
 // ---------------------------------------------------------------- application

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/event_queue.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -52,6 +53,8 @@ public:
     WallClock& clock() { return *clock_; }
     Input& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
+    // Delayed work on the game or real clock; services post their "delivered later" notices here.
+    EventQueue& queue() { return queue_; }
     template <class T>
     T& service();
 
@@ -107,10 +110,15 @@ public:
     // --- scenes
     void setBuildList(BuildList list) { buildList_ = std::move(list); }
     const BuildList& buildList() const { return buildList_; }
-    // Replaces the scene at the end of the frame (at once when called between frames).
+    // Only records the request: the frame applies it at its start and at its end, so whoever
+    // asks is never freed under its own feet. A later request replaces an earlier one.
     void loadScene(int index);
     void loadScene(std::string_view name);
     void reloadScene() { loadScene(sceneIndex_); }
+    bool sceneRequested() const { return queue_.sceneRequested(); }
+    // For the runner and tests, between frames: applies a requested load now. Components never
+    // call this; they ask with loadScene and the frame does the rest. True when a scene loaded.
+    bool applyPendingLoad();
     std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
     int activeSceneIndex() const { return sceneIndex_; }
@@ -131,17 +139,6 @@ private:
     friend class Component;
     friend class Transform;
 
-    struct PendingCall {
-        Ref<Component> owner;
-        std::string operation;
-        double due = 0.0;
-        double rate = -1.0;
-    };
-    struct TimedDestroy {
-        Ref<GameObject> target;
-        double due = 0.0;
-    };
-
     void attached(GameObject& object, std::shared_ptr<Component> component);
     void wake(Component& c);
     void activate(GameObject& object);    // became active in hierarchy
@@ -154,7 +151,8 @@ private:
     void finalizeDestroy(GameObject& object);
     void switchScene(int index);
     void advanceAsyncLoads();
-    void runDelayedCalls();
+    void runQueue();
+    void applySceneRequest();
     bool runnable(const Component& c) const;
     std::vector<Service*> servicesInOrder() const { return serviceOrder_; }
 
@@ -165,6 +163,7 @@ private:
     std::unique_ptr<WallClock> clock_;
     Input input_;
     RoutineScheduler routines_{time_};
+    EventQueue queue_;
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
     std::vector<Service*> serviceOrder_;
 
@@ -178,15 +177,12 @@ private:
     std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
     std::vector<std::shared_ptr<Component>> pendingComponentDestroy_;
     std::vector<Component*> toWake_;
-    std::vector<PendingCall> calls_;
-    std::vector<TimedDestroy> timedDestroys_;
     int batchDepth_ = 0;
     std::uint64_t nextObjectId_ = 1;
 
     BuildList buildList_;
     int sceneIndex_ = -1;
     std::string sceneName_;
-    int pendingScene_ = -1;
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
     double loadDuration_ = 0.25;
     std::int64_t sceneLoads_ = 0;

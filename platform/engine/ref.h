@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <typeinfo>
 
 namespace eng {
 
@@ -14,6 +15,9 @@ protected:
     bool destroyed_ = false;
     friend class Engine;
 };
+
+// Throws std::logic_error naming the type: an absent reference was dereferenced.
+[[noreturn]] void throwAbsent(const std::type_info& type);
 
 // A weak reference that never dangles: false once its target is destroyed or gone.
 template <class T>
@@ -34,8 +38,13 @@ public:
         return t && !static_cast<const Object*>(t)->destroyed() ? t : nullptr;
     }
     explicit operator bool() const { return get() != nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing an absent reference is a fault, and says of what.
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* t = get();
+        if (!t) throwAbsent(typeid(T));
+        return *t;
+    }
     void reset() { p_.reset(); }
 
     bool operator==(const Ref& other) const { return get() == other.get(); }

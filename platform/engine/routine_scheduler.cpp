@@ -130,14 +130,20 @@ bool RoutineScheduler::due(const Slot& slot) const {
 }
 
 void RoutineScheduler::tick() {
-    ++ticking_;
+    // A routine that throws passes its error on; the routines after it run next frame.
+    struct Ticking {
+        RoutineScheduler& s;
+        explicit Ticking(RoutineScheduler& scheduler) : s(scheduler) { ++s.ticking_; }
+        ~Ticking() {
+            --s.ticking_;
+            s.compact();
+        }
+    } ticking(*this);
     const std::size_t n = slots_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Slot& slot = *slots_[i];
         if (slot.handle && due(slot)) resume(slot);
     }
-    --ticking_;
-    compact();
 }
 
 void RoutineScheduler::compact() {

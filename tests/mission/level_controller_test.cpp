@@ -30,6 +30,7 @@ TEST_F(Level, StartRaisesHealthKitsToTwoAndWritesThemBack) {
                                 .getComponent<eng::ui::Text>();
         EXPECT_EQ(label->text(), std::to_string(c.expected));
         engine.loadScene(0);  // clear the scene for the next case
+        engine.applyPendingLoad();
         engine.frame();
     }
 }
@@ -172,6 +173,7 @@ TEST_F(Level, UnlockTable) {
             EXPECT_EQ(read(keys::mapCompleted(map)), c.completed) << c.latest << "," << c.index;
         }
         engine.loadScene(0);
+        engine.applyPendingLoad();
         engine.frame();
     }
 }
@@ -208,6 +210,7 @@ TEST_F(Level, OtherLevelsAndRatedGamesGoStraightToTheResult) {
         EXPECT_FALSE(s.shown(UI::RatePanel)) << c.index;
         EXPECT_TRUE(s.shown(UI::LevelCompletePanel)) << c.index;
         engine.loadScene(0);
+        engine.applyPendingLoad();
         engine.frame();
     }
 }

@@ -74,6 +74,7 @@ TEST_F(Revive, MissionDamageRule) {
         EXPECT_EQ(s.shown(UI::RevivePanel), c.offer);
         EXPECT_EQ(engine.time().timeScale(), c.offer ? 0.0f : 1.0f);
         engine.loadScene(0);
+        engine.applyPendingLoad();
         engine.frame();
     }
 }

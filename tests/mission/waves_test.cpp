@@ -116,7 +116,7 @@ TEST_F(WaveFlow, KillHandlerRunsOncePerSoldier) {
     h->takeDamage(blast, false);
     h->kill();
     // Even a hook reached twice counts once.
-    h->onKilled(*h, blast);
+    h->onKilled.emit(*h, blast);
     EXPECT_EQ(CountManager::currentEnemies, 2);
     EXPECT_EQ(TDMController::currentKills, 1);
 }
@@ -155,9 +155,9 @@ TEST_F(WaveFlow, DeathmatchKillsCountNoMissionKill) {
     // A bot of the match's enemy team, as the match controller would spawn it.
     eng::GameObject& bot = fixture::soldierTemplate().build(engine);
     auto* h = bot.getComponent<kit::SoldierHealth>();
-    h->onKilled = [&](kit::SoldierHealth& dead, const kit::Damage& d) {
+    h->onKilled.connect([&](kit::SoldierHealth& dead, const kit::Damage& d) {
         s.waves->onEnemyKilled(dead, d);
-    };
+    });
     CountManager::currentEnemies = 4;
     TDMController::requiredKills = 4;
     h->kill();
@@ -183,6 +183,7 @@ TEST_P(RejectedTables, LogOneErrorAndLeaveForTheMenu) {
     engine.setBuildList(std::move(list));
     engine.prefs().setInt(keys::LevelSelected, 0);
     engine.loadScene(2);
+    engine.applyPendingLoad();
     EXPECT_EQ(errorLines("Wave tables"), 1);
     engine.runFrames(3);
     EXPECT_EQ(engine.activeSceneIndex(), 1);

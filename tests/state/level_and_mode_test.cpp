@@ -79,12 +79,14 @@ TEST_F(LevelAndModeTest, CheckSceneToLoadSetsTheModeBeforeTheNextSceneIsBuilt) {
 
     LevelAndModeHandler::currentMode = 2;
     EXPECT_EQ(checkSceneToLoad(engine), 4) << "a mission reloads its own map";
+    EXPECT_TRUE(engine.applyPendingLoad());
 
     LevelAndModeHandler::currentMode = 5;
     LevelAndModeHandler::TimerMode = true;
     for (int i = 0; i < 20; ++i) {
         const int before = LevelAndModeHandler::currentMode;
         const int scene = checkSceneToLoad(engine);
+        ASSERT_TRUE(engine.applyPendingLoad());
         EXPECT_NE(scene, before + 2);
         EXPECT_EQ(LevelAndModeHandler::currentMode, scene - 2);
         EXPECT_EQ(engine.activeSceneIndex(), scene);

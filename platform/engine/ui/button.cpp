@@ -8,13 +8,13 @@ namespace eng::ui {
 
 bool Button::click() {
     if (!clickable()) return false;
-    onClick.invoke();
+    onClick.emit();
     return true;
 }
 
-ListenerId Button::bindOperation(Component& target, std::string operation, std::any argument) {
-    return onClick.add([ref = Ref<Component>(target), op = std::move(operation),
-                        arg = std::move(argument)] {
+ConnectionId Button::bindOperation(Component& target, std::string operation, std::any argument) {
+    return onClick.connect(target, [ref = Ref<Component>(target), op = std::move(operation),
+                                    arg = std::move(argument)] {
         Component* c = ref.get();
         if (!c) return;
         if (!c->call(op, arg))

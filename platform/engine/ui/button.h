@@ -3,13 +3,13 @@
 #include <string>
 
 #include "platform/engine/component.h"
-#include "platform/engine/ui/event.h"
+#include "platform/engine/signal.h"
 
 namespace eng::ui {
 
 class Button : public Component {
 public:
-    Event<> onClick;
+    Signal<> onClick;
 
     bool interactable() const { return interactable_; }
     void setInteractable(bool interactable) { interactable_ = interactable; }
@@ -22,7 +22,7 @@ public:
     // Wires the button to a game operation by name, with an optional argument. A target that is
     // gone by the time of the click is skipped; an operation it does not have is a wiring
     // error and throws std::logic_error.
-    ListenerId bindOperation(Component& target, std::string operation, std::any argument = {});
+    ConnectionId bindOperation(Component& target, std::string operation, std::any argument = {});
 
 private:
     bool interactable_ = true;

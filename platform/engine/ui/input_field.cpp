@@ -26,7 +26,7 @@ void InputField::setText(std::string text) {
     std::string fitted = fit(std::move(text));
     if (fitted == text_) return;
     text_ = std::move(fitted);
-    onValueChanged.invoke(text_);
+    onValueChanged.emit(text_);
 }
 
 void InputField::setTextWithoutNotify(std::string text) { text_ = fit(std::move(text)); }

@@ -3,7 +3,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
-#include "platform/engine/ui/event.h"
+#include "platform/engine/signal.h"
 #include "platform/engine/ui/text.h"
 
 namespace eng::ui {
@@ -12,8 +12,8 @@ namespace eng::ui {
 // splits one; 0 means no limit.
 class InputField : public Component {
 public:
-    Event<const std::string&> onValueChanged;
-    Event<const std::string&> onEndEdit;
+    Signal<const std::string&> onValueChanged;
+    Signal<const std::string&> onEndEdit;
 
     // The label shown while the field is empty; the game reads and rewrites its text.
     Ref<Text> placeholder;
@@ -27,7 +27,7 @@ public:
 
     // What a person does: type a whole new text, then leave the field.
     void type(std::string text) { setText(std::move(text)); }
-    void endEdit() { onEndEdit.invoke(text_); }
+    void endEdit() { onEndEdit.emit(text_); }
 
 private:
     std::string fit(std::string text) const;

@@ -19,7 +19,7 @@ void Slider::set(float value, bool notify) {
     const float v = constrain(value);
     if (v == value_) return;
     value_ = v;
-    if (notify) onValueChanged.invoke(value_);
+    if (notify) onValueChanged.emit(value_);
 }
 
 float Slider::normalizedValue() const {

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
-#include "platform/engine/ui/event.h"
+#include "platform/engine/signal.h"
 
 namespace eng::ui {
 
@@ -13,7 +13,7 @@ public:
         setValueWithoutNotify(value);
     }
 
-    Event<float> onValueChanged;
+    Signal<float> onValueChanged;
 
     float value() const { return value_; }
     void setValue(float value) { set(value, true); }

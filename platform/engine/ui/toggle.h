@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/engine/component.h"
-#include "platform/engine/ui/event.h"
+#include "platform/engine/signal.h"
 
 namespace eng::ui {
 
@@ -9,13 +9,13 @@ public:
     Toggle() = default;
     explicit Toggle(bool on) : on_(on) {}
 
-    Event<bool> onValueChanged;
+    Signal<bool> onValueChanged;
 
     bool isOn() const { return on_; }
     void setIsOn(bool on) {
         if (on == on_) return;
         on_ = on;
-        onValueChanged.invoke(on_);
+        onValueChanged.emit(on_);
     }
     void setIsOnWithoutNotify(bool on) { on_ = on; }
 

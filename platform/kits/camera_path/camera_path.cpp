@@ -43,7 +43,7 @@ void CameraPath::update() {
     travelled_ = total;
     place(total);
     playing_ = false;
-    if (onPathEnd) onPathEnd(*this);
+    onPathEnd.emit(*this);
 }
 
 void CameraPath::place(float distance) {

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/component.h"
+#include "platform/engine/signal.h"
 
 namespace kit {
 
@@ -21,7 +22,7 @@ public:
     float speed = 5.0f;       // units per second
     bool realTime = false;    // keeps flying under a frozen time scale
     bool playOnStart = true;
-    std::function<void(CameraPath&)> onPathEnd;
+    eng::Signal<CameraPath&> onPathEnd;
 
     // From the first waypoint.
     void play();

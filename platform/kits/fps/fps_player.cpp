@@ -14,12 +14,12 @@ void FPSPlayer::applyDamage(const Damage& damage) {
     const float next = damageRule ? damageRule(hitPoints, damage.amount)
                                   : std::max(0.0f, hitPoints - damage.amount);
     setHitPoints(next);
-    if (onDamaged) onDamaged(damage, hitPoints);
+    onDamaged.emit(damage, hitPoints);
     // The hook may have healed or revived; only a player still at 0 dies.
     if (hitPoints > 0.0f || dead) return;
     dead = true;
     if (auto* weapons = gameObject().getComponent<PlayerWeapons>()) weapons->dropWeapon();
-    if (onDeath) onDeath();
+    onDeath.emit();
 }
 
 void FPSPlayer::setHitPoints(float hp) {

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/kits/damage.h"
 #include "platform/kits/fps/fps_look.h"
+#include "platform/engine/signal.h"
 
 namespace kit {
 
@@ -31,8 +32,8 @@ public:
     eng::Ref<FPSLook> mouseLook;
 
     std::function<float(float hitPoints, float damage)> damageRule;
-    std::function<void(const Damage& hit, float newHitPoints)> onDamaged;
-    std::function<void()> onDeath;
+    eng::Signal<const Damage& /*hit*/, float /*newHitPoints*/> onDamaged;
+    eng::Signal<> onDeath;
 
     void applyDamage(const Damage& damage) override;
     Team team() const override { return Team::Player; }

@@ -97,7 +97,7 @@ int Grenade::explode() {
         hurt.push_back(body);
     }
     damaged_ = static_cast<int>(hurt.size());
-    if (onExploded) onExploded(*this, hurt);
+    onExploded.emit(*this, hurt);
     e.destroy(gameObject());
     return damaged_;
 }

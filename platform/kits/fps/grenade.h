@@ -10,6 +10,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/template.h"
 #include "platform/kits/damage.h"
+#include "platform/engine/signal.h"
 
 namespace kit {
 
@@ -29,7 +30,7 @@ public:
     eng::Ref<eng::GameObject> thrower;
 
     // After the blast, with the objects hurt (effects, sound).
-    std::function<void(Grenade&, const std::vector<eng::GameObject*>& hurt)> onExploded;
+    eng::Signal<Grenade&, const std::vector<eng::GameObject*>& /*hurt*/> onExploded;
 
     // Places it and sets its body moving.
     void launch(glm::vec3 position, glm::vec3 velocity);

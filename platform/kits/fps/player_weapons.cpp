@@ -41,7 +41,7 @@ bool PlayerWeapons::selectWeapon(int i) {
     dropped_ = false;
     currentWeapon = i;
     show(i);
-    if (onWeaponChanged) onWeaponChanged(i);
+    onWeaponChanged.emit(i);
     return true;
 }
 
@@ -99,7 +99,7 @@ Grenade* PlayerWeapons::throwGrenade() {
     grenade->thrower = eng::Ref<eng::GameObject>(gameObject());
     grenade->fromTeam = Team::Player;
     grenade->launch(from, eye.forward() * throwSpeed + glm::vec3(0.0f, throwLift, 0.0f));
-    if (onGrenadeThrown) onGrenadeThrown(*grenade);
+    onGrenadeThrown.emit(*grenade);
     return grenade;
 }
 
@@ -116,7 +116,7 @@ void PlayerWeapons::autoFireStep(WeaponBehavior& held) {
     if (!hit) return;
     auto* target = hit->gameObject->getComponentInParent<Damageable>();
     if (!target || target->team() == Team::Player) return;
-    if (onAimedEnemy) onAimedEnemy(*hit->gameObject);
+    onAimedEnemy.emit(*hit->gameObject);
     held.fire();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/template.h"
+#include "platform/engine/signal.h"
 
 namespace kit {
 
@@ -36,10 +37,10 @@ public:
     eng::Ref<eng::GameObject> view;  // the first child unless set
 
     // After every change of the held weapon, with its index.
-    std::function<void(int)> onWeaponChanged;
-    std::function<void(Grenade&)> onGrenadeThrown;
+    eng::Signal<int> onWeaponChanged;
+    eng::Signal<Grenade&> onGrenadeThrown;
     // With autoFire: the enemy the view ray meets, each frame it meets one.
-    std::function<void(eng::GameObject&)> onAimedEnemy;
+    eng::Signal<eng::GameObject&> onAimedEnemy;
 
     // Holds weapon i; false (nothing changes) for a missing or unowned weapon.
     bool selectWeapon(int i);

@@ -50,7 +50,7 @@ void WeaponBehavior::finishReload() {
     if (moved <= 0) return;
     bulletsLeft += moved;
     ammo -= moved;
-    if (onReloaded) onReloaded(*this);
+    onReloaded.emit(*this);
 }
 
 void WeaponBehavior::update() {
@@ -125,7 +125,7 @@ GunShot WeaponBehavior::fire() {
     if (kickUp && recoil > 0.0f)
         if (auto* look = gameObject().getComponentInParent<FPSLook>()) look->addRecoil(recoil);
     if (!melee && bulletsLeft <= 0) reload();
-    if (onFired) onFired(*this, shot);
+    onFired.emit(*this, shot);
     return shot;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 #include "platform/kits/damage.h"
+#include "platform/engine/signal.h"
 
 namespace kit {
 
@@ -61,8 +62,8 @@ public:
 
     GunShot lastBullet;
     // After every shot (sound, flash, bullet cam, damage direction).
-    std::function<void(WeaponBehavior&, const GunShot&)> onFired;
-    std::function<void(WeaponBehavior&)> onReloaded;
+    eng::Signal<WeaponBehavior&, const GunShot&> onFired;
+    eng::Signal<WeaponBehavior&> onReloaded;
 
     // Fires one shot if the weapon may: returns it (fired false when it could not).
     GunShot fire();

@@ -228,7 +228,7 @@ void SoldierAI::fire(const eng::GameObject& t) {
         break;
     }
     ++shots_;
-    if (onShot) onShot(*this, shot);
+    onShot.emit(*this, shot);
 }
 
 }  // namespace kit

@@ -7,6 +7,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/kits/damage.h"
+#include "platform/engine/signal.h"
 
 namespace eng {
 class GameObject;
@@ -50,7 +51,7 @@ public:
     std::uint32_t layerMask = 0xFFFFFFFFu;  // what sight and bullets can meet
 
     // Fired after every shot (sound, muzzle flash, tracers).
-    std::function<void(SoldierAI&, const Shot&)> onShot;
+    eng::Signal<SoldierAI&, const Shot&> onShot;
 
     // A chosen opponent; without one the soldier goes for the object tagged "Player".
     void setTarget(eng::Ref<eng::GameObject> target) { target_ = std::move(target); }

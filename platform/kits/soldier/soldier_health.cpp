@@ -31,7 +31,7 @@ void SoldierHealth::takeDamage(const Damage& damage, bool headShot) {
     if (auto* animator = gameObject().getComponent<eng::Animator>()) animator->setTrigger("Hit");
 
     const eng::Ref<SoldierHealth> self(*this);
-    if (onHit) onHit(*this, taken, headShot);
+    onHit.emit(*this, taken, headShot);
     // The hook may have killed or removed the soldier already.
     if (self && !dead && hitPoints <= 0.0f) die(taken);
 }
@@ -73,7 +73,7 @@ void SoldierHealth::die(const Damage& damage) {
     }
 
     const eng::Ref<eng::GameObject> self(body);
-    if (onKilled) onKilled(*this, damage);
+    onKilled.emit(*this, damage);
     if (self) self->sendMessage("OnAIDeath");
 }
 

@@ -5,6 +5,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/kits/damage.h"
+#include "platform/engine/signal.h"
 
 namespace kit {
 
@@ -21,8 +22,8 @@ class HudMarker;
 // do nothing.
 class SoldierHealth : public eng::Component {
 public:
-    using HitHook = std::function<void(SoldierHealth&, const Damage&, bool headShot)>;
-    using KilledHook = std::function<void(SoldierHealth&, const Damage&)>;
+    using HitSignal = eng::Signal<SoldierHealth&, const Damage&, bool /*headShot*/>;
+    using KilledSignal = eng::Signal<SoldierHealth&, const Damage&>;
     // Amount a hit really takes; given the hit after the hit box multiplier.
     using DamageRule = std::function<float(const SoldierHealth&, const Damage&, bool headShot)>;
 
@@ -43,8 +44,8 @@ public:
     // Length of the stagger pause, game time.
     float staggerTime = 0.3f;
 
-    HitHook onHit;
-    KilledHook onKilled;
+    HitSignal onHit;
+    KilledSignal onKilled;
     DamageRule damageRule;
 
     // The hit as the hit box passes it on (multiplier applied). Ignored once dead.

@@ -106,11 +106,13 @@ TEST(Audio, GlobalStateOutlivesSceneLoads) {
     });
     e.setBuildList(list);
     e.loadScene(0);
+    e.applyPendingLoad();
     auto& audio = e.service<Audio>();
     audio.setPaused(true);
     audio.setVolume(0.4f);
     audio.setMixerFloat("MusicVol", -80.0f);
     e.loadScene("Level");
+    e.applyPendingLoad();
     e.frame();
     EXPECT_TRUE(e.service<Audio>().paused());
     EXPECT_FLOAT_EQ(e.service<Audio>().volume(), 0.4f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,7 @@ TEST(Lifecycle, SceneUnloadDisablesEveryObjectThenDestroysAndKeepsSurvivors) {
     list.add("Two", [&](Engine& en) { en.create("Z").addComponent<Probe>(j, "z"); });
     e.setBuildList(list);
     e.loadScene(0);
+    e.applyPendingLoad();
     auto& keeper = e.create("Keeper");
     keeper.addComponent<Probe>(j, "k");
     e.keepAcrossLoads(keeper);
@@ -177,6 +179,7 @@ TEST(Lifecycle, SceneUnloadDisablesEveryObjectThenDestroysAndKeepsSurvivors) {
     j.clear();
 
     e.loadScene("Two");
+    e.applyPendingLoad();
     EXPECT_EQ(j, (Journal{"x:disable", "y:disable", "x:destroy", "y:destroy", "z:awake",
                           "z:enable"}));
     EXPECT_EQ(e.activeSceneIndex(), 1);
@@ -199,10 +202,67 @@ TEST(Lifecycle, LoadRequestedInsideFrameHappensAtItsEnd) {
     list.add("Second", [&](Engine& en) { en.create("New").addComponent<Probe>(j, "n"); });
     e.setBuildList(list);
     e.loadScene(0);
+    e.applyPendingLoad();
     e.frame();
     EXPECT_EQ(j, (Journal{"l:awake", "l:enable", "l:start", "l:update", "requested", "l:late",
                           "l:disable", "l:destroy", "n:awake", "n:enable"}));
     EXPECT_EQ(e.activeSceneIndex(), 1);
+}
+
+// An exit that loads between frames (a script's tap, a service's notice) and then goes on using
+// itself: under AddressSanitizer a load applied at once is a use after free.
+class Exit : public Component {
+public:
+    std::string leave() {
+        engine().loadScene(1);
+        visits_ += 1;
+        return gameObject().name() + " " + std::to_string(visits_);
+    }
+
+private:
+    int visits_ = 0;
+};
+
+TEST(Lifecycle, ALoadAskedBetweenFramesWaitsForTheFrameAndFreesNobodyUnderfoot) {
+    Journal j;  // outlives the engine, whose shutdown still reports
+    Engine e;
+    eng::BuildList list;
+    list.add("Level", [](Engine& en) { en.create("Exit").addComponent<Exit>(); });
+    list.add("Menu", [&](Engine& en) { en.create("Menu").addComponent<Probe>(j, "m"); });
+    e.setBuildList(list);
+    e.loadScene(0);
+    EXPECT_EQ(e.activeSceneIndex(), -1) << "a request, not a load";
+    EXPECT_TRUE(e.applyPendingLoad());
+    EXPECT_FALSE(e.applyPendingLoad());
+    e.frame();
+
+    auto* exit = e.findObjectOfType<Exit>();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->leave(), "Exit 1");
+    EXPECT_EQ(exit->leave(), "Exit 2") << "still itself after asking twice";
+    EXPECT_EQ(e.activeSceneIndex(), 0);
+    EXPECT_TRUE(e.sceneRequested());
+
+    // The frame applies it first, so the new scene starts and updates in that same frame.
+    e.frame();
+    EXPECT_EQ(e.activeSceneName(), "Menu");
+    EXPECT_EQ(e.findObjectOfType<Exit>(), nullptr);
+    EXPECT_EQ(j, (Journal{"m:awake", "m:enable", "m:start", "m:update", "m:late"}));
+    EXPECT_FALSE(e.sceneRequested());
+}
+
+TEST(Lifecycle, AnAbsentReferenceDereferencedSaysOfWhichType) {
+    Engine e;
+    auto& exit = e.create("Exit").addComponent<Exit>();
+    const eng::Ref<Exit> ref(exit);
+    e.destroy(exit.gameObject());
+    try {
+        ref->leave();
+        FAIL() << "must throw";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string(error.what()).find("Exit"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(*eng::Ref<GameObject>(), std::logic_error);
 }
 
 TEST(Lifecycle, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
@@ -212,6 +272,7 @@ TEST(Lifecycle, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     list.add("Menu", [](Engine& en) { en.create("Menu"); });
     e.setBuildList(list);
     e.loadScene(0);
+    e.applyPendingLoad();
     e.setLoadDuration(0.5);
     auto load = e.loadSceneAsync(1);
     load->allowSceneActivation = false;

@@ -504,6 +504,7 @@ TEST(NavAgentTest, SceneUnloadDropsTheMesh) {
     list.add("Bare", [](eng::Engine&) {});
     e.setBuildList(std::move(list));
     e.loadScene("One");
+    e.applyPendingLoad();
     auto& nav = e.service<Navigation>();
     auto& kept = e.create("Kept").addComponent<NavAgent>();
     e.keepAcrossLoads(kept.gameObject());
@@ -511,12 +512,14 @@ TEST(NavAgentTest, SceneUnloadDropsTheMesh) {
     EXPECT_EQ(nav.agentCount(), 2);
 
     e.loadScene("Bare");
+    e.applyPendingLoad();
     EXPECT_FALSE(nav.ready());
     EXPECT_FALSE(kept.isOnNavMesh());
     EXPECT_FALSE(kept.hasPath());
     e.runFrames(5);
 
     e.loadScene("Two");
+    e.applyPendingLoad();
     EXPECT_TRUE(nav.ready());
     EXPECT_TRUE(kept.isOnNavMesh());  // rejoins where it stands
     EXPECT_EQ(nav.agentCount(), 2);

@@ -665,9 +665,11 @@ TEST_F(PhysicsTest, SurvivesSceneLoadsDroppingTheOldScene) {
     GameObject& kept = box("Kept", {0, 20, 0}, {1, 1, 1});
     e.keepAcrossLoads(kept);
     e.loadScene(0);
+    e.applyPendingLoad();
     EXPECT_EQ(physics.colliderCount(), 2u);
     EXPECT_TRUE(physics.raycast({0, 5, 0}, {0, -1, 0}));
     e.loadScene(1);
+    e.applyPendingLoad();
     EXPECT_EQ(&e.service<Physics>(), &physics);
     EXPECT_EQ(physics.colliderCount(), 1u);
     EXPECT_FALSE(physics.raycast({0, 5, 0}, {0, -1, 0}));

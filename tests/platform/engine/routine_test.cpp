@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,31 @@ TEST(Routine, RoutineThatStopsItselfEndsAtItsNextWait) {
     h.startRoutine(stopsItself(h));
     e.runFrames(3);
     EXPECT_EQ(h.log, (std::vector<std::string>{"one", "runs to its next wait"}));
+}
+
+Routine throwsAfterAFrame(Host& h) {
+    co_await eng::NextFrame{};
+    h.log.push_back("throws");
+    throw std::runtime_error("routine failed");
+}
+
+Routine ticks(Host& h) {
+    for (;;) {
+        h.log.push_back("tick");
+        co_await eng::NextFrame{};
+    }
+}
+
+TEST(Routine, ARoutineThatThrowsIsLoudAndTheOthersGoOn) {
+    Engine e;
+    auto& h = e.create("Host").addComponent<Host>();
+    h.startRoutine(throwsAfterAFrame(h));
+    h.startRoutine(ticks(h));
+    EXPECT_THROW(e.frame(), std::runtime_error);
+    EXPECT_EQ(e.routines().count(), 1u) << "the failed routine is gone";
+    h.log.clear();
+    e.runFrames(3);
+    EXPECT_EQ(h.log, (std::vector<std::string>{"tick", "tick", "tick"}));
 }
 
 TEST(DelayedCalls, FireInGameTimeRepeatAndCancelByNameAndDieWithOwner) {

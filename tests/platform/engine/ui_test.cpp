@@ -69,7 +69,7 @@ struct Menu {
 
     Button& button(GameObject& parent, const std::string& name) {
         auto& b = e.create(name, parent).addComponent<Button>();
-        b.onClick.add([this, name] { journal.push_back("click " + name); });
+        b.onClick.connect([this, name] { journal.push_back("click " + name); });
         return b;
     }
 
@@ -132,13 +132,13 @@ TEST(Button, ListenersRunInOrderAndBindingsReachOperations) {
     auto& b = e.create("Buy").addComponent<Button>();
     auto& shop = e.create("Shop").addComponent<Shop>();
     std::vector<int> order;
-    b.onClick.add([&] { order.push_back(1); });
-    const auto second = b.onClick.add([&] { order.push_back(2); });
+    b.onClick.connect([&] { order.push_back(1); });
+    const auto second = b.onClick.connect([&] { order.push_back(2); });
     b.bindOperation(shop, "buy", 5);
-    b.onClick.add([&] { order.push_back(3); });
+    b.onClick.connect([&] { order.push_back(3); });
 
     EXPECT_TRUE(b.click());
-    b.onClick.remove(second);
+    b.onClick.disconnect(second);
     EXPECT_TRUE(b.click());
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 1, 3}));
     EXPECT_EQ(shop.bought, (std::vector<int>{5, 5}));
@@ -154,7 +154,7 @@ TEST(Button, ListenersRunInOrderAndBindingsReachOperations) {
     // A target gone since wiring is skipped; a wiring typo is loud.
     e.destroy(shop.gameObject());
     EXPECT_TRUE(b.click());
-    b.onClick.clear();
+    b.onClick.disconnectAll();
     auto& other = e.create("Other").addComponent<Shop>();
     b.bindOperation(other, "buyy");
     EXPECT_THROW(b.click(), std::logic_error);
@@ -164,7 +164,7 @@ TEST(Slider, ClampsAndTellsOnlyOfChanges) {
     Engine e;
     auto& s = e.create("Sensitivity").addComponent<Slider>(0.0f, 3.0f, 1.0f);
     std::vector<float> heard;
-    s.onValueChanged.add([&](float v) { heard.push_back(v); });
+    s.onValueChanged.connect([&](float v) { heard.push_back(v); });
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         float set;
@@ -256,8 +256,8 @@ TEST(Widgets, InputFieldLimitsCharactersAndReportsEdits) {
     name.placeholder = hint;
     std::vector<std::string> changed;
     std::vector<std::string> ended;
-    name.onValueChanged.add([&](const std::string& t) { changed.push_back(t); });
-    name.onEndEdit.add([&](const std::string& t) { ended.push_back(t); });
+    name.onValueChanged.connect([&](const std::string& t) { changed.push_back(t); });
+    name.onEndEdit.connect([&](const std::string& t) { ended.push_back(t); });
 
     name.setCharacterLimit(15);
     name.type("ABCDEFGHIJKLMNOPQRST");
@@ -285,7 +285,7 @@ TEST(Widgets, ToggleAndSelectionState) {
     Engine e;
     auto& t = e.create("Music").addComponent<Toggle>(true);
     std::vector<bool> heard;
-    t.onValueChanged.add([&](bool on) { heard.push_back(on); });
+    t.onValueChanged.connect([&](bool on) { heard.push_back(on); });
     t.setIsOn(true);
     t.setIsOn(false);
     t.setIsOnWithoutNotify(true);

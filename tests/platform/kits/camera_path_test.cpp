@@ -30,10 +30,10 @@ TEST_P(Flight, EndsOnceAtTheLastWaypoint) {
     path.speed = 10.0f;
     path.realTime = c.realTime;
     int ends = 0;
-    path.onPathEnd = [&](CameraPath& p) {
+    path.onPathEnd.connect([&](CameraPath& p) {
         ++ends;
         EXPECT_FALSE(p.isPlaying());
-    };
+    });
 
     e.runFor(1.0);
     if (c.ends) {
@@ -73,7 +73,7 @@ TEST(CameraPath, EmptyPathEndsAtOnce) {
     eng::Engine e;
     auto& path = e.create("IntroCamera").addComponent<CameraPath>();
     int ends = 0;
-    path.onPathEnd = [&](CameraPath&) { ++ends; };
+    path.onPathEnd.connect([&](CameraPath&) { ++ends; });
     e.runFrames(3);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(path.isPlaying());

@@ -384,7 +384,7 @@ TEST(Weapon, AutoFireShootsOnlyWhenAnEnemyIsInView) {
     auto& weapons = w.weapons();
     weapons.autoFire = true;
     int aimed = 0;
-    weapons.onAimedEnemy = [&](GameObject&) { ++aimed; };
+    weapons.onAimedEnemy.connect([&](GameObject&) { ++aimed; });
     Target& mate = box(w.engine, "Mate", {0.0f, w.eyeHeight(), 8.0f}, glm::vec3(1.0f))
                        .addComponent<Target>(Team::Player);
     w.run(0.5);
@@ -442,10 +442,10 @@ TEST(Grenade, ThrownFromTheViewWhileAnyAreLeft) {
     auto& weapons = w.weapons();
     weapons.grenades = 2;
     int thrown = 0;
-    weapons.onGrenadeThrown = [&](kit::Grenade& g) {
+    weapons.onGrenadeThrown.connect([&](kit::Grenade& g) {
         ++thrown;
         EXPECT_EQ(g.thrower.get(), w.root);
-    };
+    });
     w.engine.input().setButton("Grenade", true);
     w.run(0.1);
     w.engine.input().setButton("Grenade", false);
@@ -473,9 +473,9 @@ TEST(FpsPlayer, DamageRuleKeepsThePlayerAtItsValue) {
     // The mission's rule: a hit that would kill leaves 1.5.
     p.damageRule = [](float hp, float dmg) { return dmg >= hp ? 1.5f : hp - dmg; };
     std::vector<float> reported;
-    p.onDamaged = [&](const Damage&, float hp) { reported.push_back(hp); };
+    p.onDamaged.connect([&](const Damage&, float hp) { reported.push_back(hp); });
     int deaths = 0;
-    p.onDeath = [&] { ++deaths; };
+    p.onDeath.connect([&] { ++deaths; });
     Damage d;
     d.amount = 30.0f;
     for (int i = 0; i < 6; ++i) p.applyDamage(d);
@@ -491,13 +491,13 @@ TEST(FpsPlayer, DiesOnceAndDropsTheWeaponUntilRestored) {
     auto& weapons = w.weapons();
     ASSERT_TRUE(weapons.selectWeapon(1));
     int deaths = 0;
-    p.onDeath = [&] {
+    p.onDeath.connect([&] {
         ++deaths;
         EXPECT_TRUE(p.dead);
         EXPECT_EQ(weapons.heldWeapon(), nullptr);
-    };
+    });
     int damaged = 0;
-    p.onDamaged = [&](const Damage&, float) { ++damaged; };
+    p.onDamaged.connect([&](const Damage&, float) { ++damaged; });
     Damage d;
     d.amount = 60.0f;
     p.applyDamage(d);
@@ -520,11 +520,11 @@ TEST(FpsPlayer, DiesOnceAndDropsTheWeaponUntilRestored) {
 TEST(FpsPlayer, HookThatRevivesKeepsThePlayerUp) {
     World w;
     auto& p = w.player();
-    p.onDamaged = [&](const Damage&, float hp) {
+    p.onDamaged.connect([&](const Damage&, float hp) {
         if (hp <= 0.0f) p.setHitPoints(25.0f);
-    };
+    });
     int deaths = 0;
-    p.onDeath = [&] { ++deaths; };
+    p.onDeath.connect([&] { ++deaths; });
     Damage d;
     d.amount = 500.0f;
     p.applyDamage(d);
@@ -541,7 +541,7 @@ TEST(FpsPlayer, InvulnerableTakesNothingAndHealIsCapped) {
         called = true;
         return hp - dmg;
     };
-    p.onDamaged = [&](const Damage&, float) { called = true; };
+    p.onDamaged.connect([&](const Damage&, float) { called = true; });
     p.invulnerable = true;
     Damage d;
     d.amount = 1000.0f;
@@ -590,7 +590,7 @@ TEST(PlayerWeapons, OnlyOwnedWeaponsAreSelectedAndOnlyTheHeldOneIsActive) {
              gun("Sniper", false)});
     auto& weapons = w.weapons();
     std::vector<int> changes;
-    weapons.onWeaponChanged = [&](int i) { changes.push_back(i); };
+    weapons.onWeaponChanged.connect([&](int i) { changes.push_back(i); });
     auto activeOnes = [&] {
         std::vector<int> on;
         for (int i = 0; i < weapons.weaponCount(); ++i)

@@ -140,9 +140,9 @@ protected:
         s.setActive(true);
         s.getComponent<eng::NavAgent>()->setEnabled(walks);
         auto& ai = *s.getComponent<SoldierAI>();
-        ai.onShot = [this](SoldierAI&, const kit::Shot& shot) {
+        ai.onShot.connect([this](SoldierAI&, const kit::Shot& shot) {
             fired.push_back({engine.time().time(), shot});
-        };
+        });
         return s;
     }
 
@@ -291,9 +291,9 @@ TEST(SoldierDraws, SameSeedSameVolley) {
         GameObject& s = kit::buildSoldier(e, def);
         s.transform().setPosition({0.0f, 0.0f, -15.0f});
         std::vector<glm::vec3> dirs;
-        s.getComponent<SoldierAI>()->onShot = [&](SoldierAI&, const kit::Shot& shot) {
+        s.getComponent<SoldierAI>()->onShot.connect([&](SoldierAI&, const kit::Shot& shot) {
             dirs.push_back(shot.direction);
-        };
+        });
         e.runFor(2.0);
         return dirs;
     };
@@ -320,9 +320,9 @@ TEST_P(HitBoxes, DamagePerHitBox) {
     GameObject& s = spawn({0.0f, 0.0f, -5.0f}, {}, false);
     engine.frame();
     std::vector<std::pair<float, bool>> reported;
-    health(s).onHit = [&](SoldierHealth&, const Damage& d, bool head) {
+    health(s).onHit.connect([&](SoldierHealth&, const Damage& d, bool head) {
         reported.emplace_back(d.amount, head);
-    };
+    });
     Damage d;
     d.amount = 10.0f;
     d.grenade = c.grenade;
@@ -366,13 +366,13 @@ TEST_P(Death, TwoLethalHitsInOneFrameKillOnce) {
     engine.runFor(0.5);
 
     SoldierHealth& h = health(s);
-    h.onHit = [&](SoldierHealth&, const Damage&, bool) { journal.push_back("hit"); };
-    h.onKilled = [&](SoldierHealth& dying, const Damage& d) {
+    h.onHit.connect([&](SoldierHealth&, const Damage&, bool) { journal.push_back("hit"); });
+    h.onKilled.connect([&](SoldierHealth& dying, const Damage& d) {
         EXPECT_TRUE(dying.dead);
         EXPECT_EQ(dying.damageByGrenade, grenadeFirst);
         EXPECT_EQ(d.grenade, grenadeFirst);
         journal.push_back("killed");
-    };
+    });
     Damage blast;
     blast.amount = 150.0f;
     blast.grenade = true;
