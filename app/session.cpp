@@ -9,7 +9,7 @@
 #include "mission/InGameUIManager.h"
 #include "mission/TDMController.h"
 #include "scenes/build_lists.h"
-#include "scenes/fresh_start.h"
+#include "state/ClassWideState.h"
 #include "state/GameModes.h"
 #include "state/LevelAndModeHandler.h"
 #include "state/PrefKeys.h"
@@ -43,7 +43,7 @@ Session::Session(const Options& options) : options_(options) {
     }
     engine_->prefs().commit();
 
-    scenes::freshStart();  // nothing class-wide carries over from an earlier session
+    resetClassWideState();  // nothing class-wide carries over from an earlier session
 
     engine_->setBuildList(scenes::shooterBuildList());
     if (!options_.trace.empty())

@@ -24,6 +24,6 @@ public:
 
 private:
     static void load();
-    static inline std::string resource_;
+    static inline std::string resource_;  // kept by reset: the shipped text, not run state
     static inline bool loaded_ = false;
 };

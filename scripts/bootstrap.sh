@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config python3
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libglm-dev libfmt-dev
   libbullet-dev librecast-dev libtweeny-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

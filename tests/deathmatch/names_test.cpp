@@ -5,13 +5,14 @@
 #include "deathmatch/NamesManager.h"
 #include "platform/engine/random.h"
 #include "scenes/bot_names.h"
+#include "state/ClassWideState.h"
 
 namespace {
 
 class Names : public ::testing::Test {
 protected:
-    Names() { NamesManager::reset(); }
-    ~Names() override { NamesManager::reset(); }
+    Names() { resetClassWideState(); }
+    ~Names() override { resetClassWideState(); }
     eng::Random random{7};
 };
 

@@ -8,20 +8,17 @@
 #include "platform/engine/device/device.h"
 #include "platform/engine/engine.h"
 #include "state/PrefKeys.h"
+#include "state/ClassWideState.h"
 
 namespace {
 
 class DeviceAndSound : public ::testing::Test {
 protected:
     DeviceAndSound() {
-        deviceInfo::reset();
-        SoundMananger::reset();
+        resetClassWideState();
         engine.log().setSink(eng::Log::silent());
     }
-    ~DeviceAndSound() override {
-        deviceInfo::reset();
-        SoundMananger::reset();
-    }
+    ~DeviceAndSound() override { resetClassWideState(); }
     eng::Engine engine;
 };
 

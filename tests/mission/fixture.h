@@ -22,23 +22,11 @@
 #include "platform/kits/soldier/soldier_health.h"
 #include "platform/kits/soldier/soldier_template.h"
 #include "state/LevelAndModeHandler.h"
+#include "state/ClassWideState.h"
 
 namespace fixture {
 
-inline void resetRun() {
-    CountManager::reset();
-    TDMController::reset();
-    SpawnController::reset();
-    SpawnManager::reset();
-    SoundMananger::reset();
-    deviceInfo::reset();
-    NamesManager::reset();
-    HeadShotIcon::reset();
-    Healthbar::reset();
-    InGameUIManager::reset();
-    LevelAndModeHandler::reset();
-    PerspectiveSwitcher::reset();
-}
+inline void resetRun() { resetClassWideState(); }
 
 // A fresh application start around a manual-time engine on the in-memory store.
 class Mission : public ::testing::Test {

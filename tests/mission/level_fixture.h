@@ -26,22 +26,11 @@
 #include "state/CashManager.h"
 #include "state/LevelAndModeHandler.h"
 #include "state/PrefKeys.h"
+#include "state/ClassWideState.h"
 
 namespace levelfx {
 
-inline void resetRun() {
-    InGameUIManager::reset();
-    CountManager::reset();
-    TDMController::reset();
-    SpawnController::reset();
-    SoundMananger::reset();
-    deviceInfo::reset();
-    LevelAndModeHandler::reset();
-    CashManager::reset();
-    UIManager::reset();
-    showAD::reset();
-    Ads_Manager::reset();
-}
+inline void resetRun() { resetClassWideState(); }
 
 // The mission controller with everything it shows, the player, the sound manager and a main
 // camera: no physics, no waves. Scenes 0..9 exist and are empty, so exits can load them.

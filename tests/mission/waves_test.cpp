@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTable{"no soldiers", withFirst({"W", 0, 0})},
                       BadTable{"a level without waves", emptyLevel()},
                       BadTable{"nineteen levels", nineteenLevels()}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& tc) {
+        std::string name = tc.param.what;
         for (char& c : name)
             if (c == ' ') c = '_';
         return name;

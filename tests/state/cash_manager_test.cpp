@@ -9,16 +9,14 @@
 #include "state/CashManager.h"
 #include "state/LevelAndModeHandler.h"
 #include "state/PrefKeys.h"
+#include "state/ClassWideState.h"
 
 namespace {
 
 class CashManagerTest : public ::testing::Test {
 protected:
-    CashManagerTest() {
-        CashManager::reset();
-        LevelAndModeHandler::reset();
-    }
-    ~CashManagerTest() override { CashManager::reset(); }
+    CashManagerTest() { resetClassWideState(); }
+    ~CashManagerTest() override { resetClassWideState(); }
 
     // The scene of a menu: two tagged balance labels and the currency holder.
     CashManager& makeScene(bool withLabels = true) {

@@ -6,13 +6,14 @@
 #include "platform/engine/random.h"
 #include "platform/engine/store/pref_store.h"
 #include "state/LevelAndModeHandler.h"
+#include "state/ClassWideState.h"
 
 namespace {
 
 class LevelAndModeTest : public ::testing::Test {
 protected:
-    LevelAndModeTest() { LevelAndModeHandler::reset(); }
-    ~LevelAndModeTest() override { LevelAndModeHandler::reset(); }
+    LevelAndModeTest() { resetClassWideState(); }
+    ~LevelAndModeTest() override { resetClassWideState(); }
 };
 
 TEST_F(LevelAndModeTest, VideoRewardIndicesArmOnlyTheirFlag) {

@@ -12,8 +12,8 @@ namespace eng {
 // One material slot: named material, its main texture, tint and texture offset.
 struct Material {
     Material() = default;
-    explicit Material(std::string name, std::string texture = {})
-        : name(std::move(name)), texture(std::move(texture)) {}
+    explicit Material(std::string materialName, std::string mainTexture = {})
+        : name(std::move(materialName)), texture(std::move(mainTexture)) {}
 
     std::string name;
     std::string texture;

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, Flight,
                          ::testing::Values(PathCase{"GameTime", false, 1.0f, true},
                                            PathCase{"GameTimeFrozen", false, 0.0f, false},
                                            PathCase{"RealTimeFrozen", true, 0.0f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(CameraPath, EmptyPathEndsAtOnce) {
     eng::Engine e;

@@ -277,7 +277,7 @@ TEST_P(Fire, ShotsComeAtTheFireRateWithinTheSpread) {
 INSTANTIATE_TEST_SUITE_P(Spread, Fire,
                          ::testing::Values(RateCase{"Tight", 0.0f, 0.0f, true},
                                            RateCase{"Wide", 8.0f, 1.0f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(SoldierDraws, SameSeedSameVolley) {
     const auto volley = [](std::uint64_t seed) {
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"HeadGrenade", 1.6f, true, false, Team::Player, 10.0f, false},
                       HitCase{"HeadMelee", 1.6f, false, true, Team::Player, 10.0f, false},
                       HitCase{"OwnSide", 1.6f, false, false, Team::Enemy, 0.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 struct DeathCase {
     const char* name;
@@ -412,7 +412,7 @@ TEST_P(Death, TwoLethalHitsInOneFrameKillOnce) {
 INSTANTIATE_TEST_SUITE_P(Order, Death,
                          ::testing::Values(DeathCase{"GrenadeThenBullet", true},
                                            DeathCase{"BulletThenGrenade", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(Arena, StaggerPausesTheSoldier) {
     SoldierDef def;
@@ -473,7 +473,7 @@ TEST_P(StandsStill, HiddenOrFrozenSoldiersNeitherMoveNorShoot) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, StandsStill,
                          ::testing::Values(StillCase{"Hidden", true}, StillCase{"Frozen", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(Arena, ChosenTargetWinsOverThePlayer) {
     GameObject& opponent = spawn({15.0f, 0.0f, -15.0f}, {}, false);

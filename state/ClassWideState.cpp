@@ -1,4 +1,4 @@
-#include "scenes/fresh_start.h"
+#include "state/ClassWideState.h"
 
 #include "ads/Ads_Manager.h"
 #include "aircombat/PerspectiveSwitcher.h"
@@ -17,9 +17,7 @@
 #include "state/CashManager.h"
 #include "state/LevelAndModeHandler.h"
 
-namespace scenes {
-
-void freshStart() {
+void resetClassWideState() {
     LevelAndModeHandler::reset();
     CashManager::reset();
     InGameUIManager::reset();
@@ -37,5 +35,3 @@ void freshStart() {
     NamesManager::reset();
     PerspectiveSwitcher::reset();
 }
-
-}  // namespace scenes
