@@ -281,7 +281,7 @@ void SpawnManager::respawnPlayer() {
 
 eng::Routine SpawnManager::fillBarAndSpawnPlayer() {
     if (weaponCameraMain) weaponCameraMain->setEnabled(true);
-    if (onRespawn) onRespawn();
+    onRespawn.emit();
     InGameUIManager* controller = InGameUIManager::instance.get();
     if (player) {
         player->setHitPoints(player->maximumHitPoints);

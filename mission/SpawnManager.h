@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/signal.h"
 
 namespace eng {
 class Camera;
@@ -40,7 +40,7 @@ public:
 
     // The match controller's side of a respawn (streak display, gameplay switch, team health
     // images, auto-fire), run at its start.
-    std::function<void()> onRespawn;
+    eng::Signal<> onRespawn;
 
     static inline eng::Ref<SpawnManager> sharedInstance;
     static inline std::int32_t mode1SpawnIndex = 0;
