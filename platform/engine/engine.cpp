@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/engine/clock.h"
+#include "platform/engine/finally.h"
 #include "platform/engine/random.h"
 #include "platform/engine/store/pref_store.h"
 
@@ -12,15 +13,6 @@ namespace eng {
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 10;
 constexpr double kStepSlack = 1e-9;
-
-// Runs body when the scope ends, even by an exception.
-template <class F>
-struct Finally {
-    F body;
-    ~Finally() { body(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
 }  // namespace
 
 Engine::Engine(EngineConfig config)

@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
-namespace eng {
+#include "platform/engine/finally.h"
 
-namespace {
-template <class F>
-struct Finally {
-    F body;
-    ~Finally() { body(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
-}  // namespace
+namespace eng {
 
 bool EventQueue::Entry::ownerGone() const {
     if (!ownerKey) return false;
