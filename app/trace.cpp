@@ -6,9 +6,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "menu/SoundMananger.h"
 #include "mission/CountManager.h"
 #include "mission/InGameUIManager.h"
 #include "mission/TDMController.h"
+#include "platform/engine/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/store/pref_store.h"
 #include "platform/kits/fps/fps_player.h"
@@ -135,6 +137,9 @@ void TraceWriter::frame(eng::Engine& e) {
     std::string& out = line_;
     out.clear();
     out += '{';
+    key(out, "audio");
+    writeAudio(e);
+    out += ',';
     key(out, "cash");
     put(out, std::int64_t{e.prefs().getInt(keys::Cash)});
     out += ',';
@@ -186,6 +191,29 @@ void TraceWriter::frame(eng::Engine& e) {
     put(out, e.time().timeScale());
     out += "}\n";
     std::fwrite(out.data(), 1, out.size(), file_);
+}
+
+// What the listener hears: its volume and pause, and the music and effects switches as the
+// mixer has them (a parameter never set is at 0 dB, on).
+void TraceWriter::writeAudio(eng::Engine& e) {
+    std::string& out = line_;
+    const auto& audio = e.service<eng::Audio>();
+    const auto on = [&audio](std::string_view parameter) {
+        return audio.mixerFloat(parameter).value_or(0.0f) > SoundMananger::MixerOffDb;
+    };
+    out += '{';
+    key(out, "effects");
+    put(out, on(SoundMananger::EffectsMixerParameter));
+    out += ',';
+    key(out, "music");
+    put(out, on(SoundMananger::MusicMixerParameter));
+    out += ',';
+    key(out, "paused");
+    put(out, audio.paused());
+    out += ',';
+    key(out, "volume");
+    put(out, audio.volume());
+    out += '}';
 }
 
 void TraceWriter::writePanels(eng::Engine& e) {

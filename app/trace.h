@@ -29,6 +29,7 @@ public:
 private:
     // What the trace reads of a scene, found once when the scene is new.
     void lookUp(eng::Engine& engine);
+    void writeAudio(eng::Engine& engine);
     void writePanels(eng::Engine& engine);
     void writePlayer();
     void writeSoldiers(eng::Engine& engine);
