@@ -133,12 +133,12 @@ SoundMananger& buildSoundManager(eng::Engine& e) {
 }
 
 // Every gun of the player reloads with the scene's reload sound.
-void wireReloadSound(kit::PlayerWeapons& weapons) {
+void wireReloadSound(kit::PlayerWeapons& weapons, SoundMananger& sound) {
     for (const auto& object : weapons.weaponOrder) {
         auto* gun = object ? object->getComponent<kit::WeaponBehavior>() : nullptr;
         if (!gun) continue;
-        gun->onReloaded = [](kit::WeaponBehavior&) {
-            if (auto* sound = SoundMananger::instance.get()) sound->playReloading();
+        gun->onReloaded = [reloadSound = eng::Ref<SoundMananger>(sound)](kit::WeaponBehavior&) {
+            if (reloadSound) reloadSound->playReloading();
         };
     }
 }
@@ -216,7 +216,7 @@ void buildMissionScene(eng::Engine& e, int map) {
     gameController.addComponent<deviceInfo>();
 
     auto& sound = buildSoundManager(e);
-    wireReloadSound(weapons);
+    wireReloadSound(weapons, sound);
 
     // --- interface
     auto& canvas = e.create("Canvas");
