@@ -1,14 +1,16 @@
 #include "app/trace.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "menu/SoundMananger.h"
 #include "mission/CountManager.h"
 #include "mission/InGameUIManager.h"
 #include "mission/TDMController.h"
+#include "platform/engine/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/store/pref_store.h"
 #include "platform/kits/fps/fps_player.h"
@@ -18,11 +20,78 @@
 
 namespace runner {
 
+// The line is written straight into one reused buffer: building a JSON document per frame
+// cost more than the frame it described. Keys stay in the order the document gave them.
 namespace {
-nlohmann::json position(const eng::GameObject& o) {
+
+void put(std::string& out, std::int64_t v) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    out.append(buffer, end);
+}
+
+// Shortest text that reads back as the same double, with ".0" on whole numbers; plain
+// decimals from 1e-4 to 1e15, exponents outside.
+void put(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char buffer[40];
+    const double magnitude = std::abs(v);
+    const auto format = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 1e15)
+                            ? std::chars_format::fixed
+                            : std::chars_format::scientific;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, format).ptr;
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    out += text;
+    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+void put(std::string& out, float v) { put(out, static_cast<double>(v)); }
+void put(std::string& out, bool v) { out += v ? "true" : "false"; }
+
+void putText(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out += "\\u00";
+                    out += kHex[(c >> 4) & 0xf];
+                    out += kHex[c & 0xf];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+void key(std::string& out, std::string_view name) {
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
+void putPosition(std::string& out, const eng::GameObject& o) {
     const glm::vec3 p = o.transform().position();
     auto round2 = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
-    return {round2(p.x), round2(p.y), round2(p.z)};
+    out += '[';
+    put(out, round2(p.x));
+    out += ',';
+    put(out, round2(p.y));
+    out += ',';
+    put(out, round2(p.z));
+    out += ']';
 }
 
 const char* stateName(kit::AiState s) {
@@ -34,71 +103,200 @@ const char* stateName(kit::AiState s) {
     }
     return "?";
 }
+
 }  // namespace
 
 TraceWriter::TraceWriter(const std::string& path, int every) : every_(every < 1 ? 1 : every) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) throw std::runtime_error("cannot write the trace file " + path);
+    line_.reserve(4096);
 }
 
 TraceWriter::~TraceWriter() {
     if (file_) std::fclose(file_);
 }
 
+void TraceWriter::lookUp(eng::Engine& e) {
+    if (sceneLoads_ != e.sceneLoads()) {
+        sceneLoads_ = e.sceneLoads();
+        playerFound_ = false;
+        player_.reset();
+        // The level's soldiers are spawned under this object, as the game finds them.
+        enemiesParent_ = e.find("Enemies_Parent", true);
+    }
+    // A scene may bring its player in later; once found, its destruction is final.
+    if (!playerFound_) {
+        player_ = e.findObjectOfType<kit::FPSPlayer>();
+        playerFound_ = static_cast<bool>(player_);
+    }
+}
+
 void TraceWriter::frame(eng::Engine& e) {
     if (e.time().frameCount() % every_ != 0) return;
-    nlohmann::json panels = nlohmann::json::array();
+    lookUp(e);
+    std::string& out = line_;
+    out.clear();
+    out += '{';
+    key(out, "audio");
+    writeAudio(e);
+    out += ',';
+    key(out, "cash");
+    put(out, std::int64_t{e.prefs().getInt(keys::Cash)});
+    out += ',';
+    key(out, "crystals");
+    put(out, std::int64_t{e.prefs().getInt(keys::Crystals)});
+    out += ',';
+    key(out, "frame");
+    put(out, e.time().frameCount());
+    out += ',';
+    key(out, "objects");
+    put(out, static_cast<std::int64_t>(e.objectCount()));
+    out += ',';
+    key(out, "panels");
+    writePanels(e);
+    out += ',';
+    key(out, "player");
+    writePlayer();
+    out += ',';
+    key(out, "realtime");
+    put(out, e.time().realtimeSinceStartup());
+    out += ',';
+    key(out, "scene");
+    put(out, std::int64_t{e.activeSceneIndex()});
+    out += ',';
+    key(out, "sceneName");
+    putText(out, e.activeSceneName());
+    out += ',';
+    key(out, "scores");
+    out += '{';
+    key(out, "enemiesLeft");
+    put(out, std::int64_t{CountManager::currentEnemies});
+    out += ',';
+    key(out, "headShots");
+    put(out, std::int64_t{TDMController::headShots});
+    out += ',';
+    key(out, "kills");
+    put(out, std::int64_t{TDMController::currentKills});
+    out += ',';
+    key(out, "requiredKills");
+    put(out, std::int64_t{TDMController::requiredKills});
+    out += "},";
+    key(out, "soldiers");
+    writeSoldiers(e);
+    out += ',';
+    key(out, "time");
+    put(out, e.time().time());
+    out += ',';
+    key(out, "timeScale");
+    put(out, e.time().timeScale());
+    out += "}\n";
+    std::fwrite(out.data(), 1, out.size(), file_);
+}
+
+// What the listener hears: its volume and pause, and the music and effects switches as the
+// mixer has them (a parameter never set is at 0 dB, on).
+void TraceWriter::writeAudio(eng::Engine& e) {
+    std::string& out = line_;
+    const auto& audio = e.service<eng::Audio>();
+    const auto on = [&audio](std::string_view parameter) {
+        return audio.mixerFloat(parameter).value_or(0.0f) > SoundMananger::MixerOffDb;
+    };
+    out += '{';
+    key(out, "effects");
+    put(out, on(SoundMananger::EffectsMixerParameter));
+    out += ',';
+    key(out, "music");
+    put(out, on(SoundMananger::MusicMixerParameter));
+    out += ',';
+    key(out, "paused");
+    put(out, audio.paused());
+    out += ',';
+    key(out, "volume");
+    put(out, audio.volume());
+    out += '}';
+}
+
+void TraceWriter::writePanels(eng::Engine& e) {
+    std::string& out = line_;
+    out += '[';
+    bool first = true;
+    const auto note = [&](const eng::GameObject& o) {
+        if (!first) out += ',';
+        first = false;
+        putText(out, o.name());
+    };
     if (auto* controller = InGameUIManager::instance.get()) {
         // The level's panels and banners, as the player sees them.
-        auto note = [&panels](const eng::Ref<eng::GameObject>& o) {
-            if (o && o->activeInHierarchy()) panels.push_back(o->name());
+        const auto shown = [&](const eng::Ref<eng::GameObject>& ref) {
+            if (const eng::GameObject* o = ref.get(); o && o->activeInHierarchy()) note(*o);
         };
-        for (const auto& p : controller->panels) note(p);
-        note(controller->victoryObject);
-        note(controller->defeatObject);
-        note(controller->LoadingScreen);
+        for (const auto& p : controller->panels) shown(p);
+        shown(controller->victoryObject);
+        shown(controller->defeatObject);
+        shown(controller->LoadingScreen);
     } else {
         for (eng::GameObject* root : e.roots()) {
             if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
             for (eng::Transform* child : root->transform().children())
-                if (child->gameObject().activeInHierarchy())
-                    panels.push_back(child->gameObject().name());
+                if (child->gameObject().activeInHierarchy()) note(child->gameObject());
         }
     }
-    nlohmann::json player = nullptr;
-    if (auto* fps = e.findObjectOfType<kit::FPSPlayer>())
-        player = {{"position", position(fps->gameObject())},
-                  {"hitPoints", fps->hitPoints},
-                  {"dead", fps->dead}};
-    nlohmann::json soldiers = nlohmann::json::array();
-    for (auto* health : e.findObjectsOfType<kit::SoldierHealth>()) {
-        auto* ai = health->gameObject().getComponent<kit::SoldierAI>();
-        soldiers.push_back({{"name", health->gameObject().name()},
-                            {"position", position(health->gameObject())},
-                            {"hitPoints", std::max(0.0f, health->hitPoints)},
-                            {"state", ai ? stateName(ai->state()) : "none"}});
+    out += ']';
+}
+
+void TraceWriter::writePlayer() {
+    std::string& out = line_;
+    const kit::FPSPlayer* fps = player_.get();
+    if (!fps || !fps->gameObject().activeInHierarchy()) {
+        out += "null";
+        return;
     }
-    nlohmann::json line = {
-        {"frame", e.time().frameCount()},
-        {"scene", e.activeSceneIndex()},
-        {"sceneName", e.activeSceneName()},
-        {"time", e.time().time()},
-        {"realtime", e.time().realtimeSinceStartup()},
-        {"timeScale", e.time().timeScale()},
-        {"objects", e.objectCount()},
-        {"panels", std::move(panels)},
-        {"cash", e.prefs().getInt(keys::Cash)},
-        {"crystals", e.prefs().getInt(keys::Crystals)},
-        {"player", std::move(player)},
-        {"soldiers", std::move(soldiers)},
-        {"scores", {{"kills", TDMController::currentKills},
-                    {"requiredKills", TDMController::requiredKills},
-                    {"headShots", TDMController::headShots},
-                    {"enemiesLeft", CountManager::currentEnemies}}},
+    out += '{';
+    key(out, "dead");
+    put(out, fps->dead);
+    out += ',';
+    key(out, "hitPoints");
+    put(out, fps->hitPoints);
+    out += ',';
+    key(out, "position");
+    putPosition(out, fps->gameObject());
+    out += '}';
+}
+
+void TraceWriter::writeSoldiers(eng::Engine& e) {
+    std::string& out = line_;
+    out += '[';
+    bool first = true;
+    const auto write = [&](const kit::SoldierHealth& health) {
+        if (!first) out += ',';
+        first = false;
+        const eng::GameObject& soldier = health.gameObject();
+        const auto* ai = soldier.getComponent<kit::SoldierAI>();
+        out += '{';
+        key(out, "hitPoints");
+        put(out, std::max(0.0f, health.hitPoints));
+        out += ',';
+        key(out, "name");
+        putText(out, soldier.name());
+        out += ',';
+        key(out, "position");
+        putPosition(out, soldier);
+        out += ',';
+        key(out, "state");
+        putText(out, ai ? stateName(ai->state()) : "none");
+        out += '}';
     };
-    const std::string text = line.dump();
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fputc('\n', file_);
+    if (eng::GameObject* parent = enemiesParent_.get()) {
+        for (eng::Transform* child : parent->transform().children()) {
+            const eng::GameObject& soldier = child->gameObject();
+            if (!soldier.activeInHierarchy()) continue;
+            if (const auto* health = soldier.getComponent<kit::SoldierHealth>()) write(*health);
+        }
+    } else {
+        // A scene without the soldiers' parent: look for them wherever they are.
+        for (const auto* health : e.findObjectsOfType<kit::SoldierHealth>()) write(*health);
+    }
+    out += ']';
 }
 
 }  // namespace runner

@@ -1,9 +1,17 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "platform/engine/ref.h"
+
 namespace eng {
 class Engine;
+class GameObject;
+}  // namespace eng
+
+namespace kit {
+class FPSPlayer;
 }
 
 namespace runner {
@@ -19,8 +27,20 @@ public:
     void frame(eng::Engine& engine);
 
 private:
+    // What the trace reads of a scene, found once when the scene is new.
+    void lookUp(eng::Engine& engine);
+    void writeAudio(eng::Engine& engine);
+    void writePanels(eng::Engine& engine);
+    void writePlayer();
+    void writeSoldiers(eng::Engine& engine);
+
     std::FILE* file_ = nullptr;
     int every_ = 1;
+    std::string line_;  // reused, so a frame allocates nothing once it has grown
+    std::int64_t sceneLoads_ = -1;
+    eng::Ref<kit::FPSPlayer> player_;
+    bool playerFound_ = false;
+    eng::Ref<eng::GameObject> enemiesParent_;
 };
 
 }  // namespace runner

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -79,10 +80,21 @@ public:
     // LetsGoSound after that many seconds of game time.
     eng::RoutineHandle wait(float time);
 
+    // The mixer's parameters as the settings drive them; the names are crossed, music goes
+    // through "SoundVol". Off is -80 dB, on 0 dB.
+    static constexpr std::string_view MusicMixerParameter = "SoundVol";
+    static constexpr std::string_view EffectsMixerParameter = "MusicVol";
+    static constexpr float MixerOffDb = -80.0f;
+
+    // The stored music and sound switches applied as the settings apply them when they come
+    // up, and the listener's volume back to 1.
+    void restoreStoredSwitches();
+
     static void reset();
 
 protected:
     void awake() override;
+    void start() override;
 
 private:
     void playEffect(const std::string& clip);

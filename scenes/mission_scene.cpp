@@ -43,6 +43,7 @@
 #include "platform/kits/fps/player_builder.h"
 #include "platform/kits/fps/player_weapons.h"
 #include "platform/kits/fps/screen_fade.h"
+#include "platform/kits/fps/weapon_behavior.h"
 #include "platform/kits/soldier/soldier_template.h"
 #include "scenes/balance_hud.h"
 #include "scenes/bot_names.h"
@@ -102,8 +103,9 @@ eng::GameObject& buildPlayer(eng::Engine& e, const MissionMap& m) {
     return player;
 }
 
-// Sound manager with its sources: effects, the looping one (its second child), music, ambience.
-void buildSoundManager(eng::Engine& e) {
+// Sound manager with its sources: effects, the looping one (its second child), music, ambience,
+// and one source per hit sound, played whole.
+SoundMananger& buildSoundManager(eng::Engine& e) {
     auto& soundObject = e.create("SoundManager");
     auto& effects = e.create("Effects", soundObject).addComponent<eng::AudioSource>();
     auto& loops = e.create("Loops", soundObject).addComponent<eng::AudioSource>();
@@ -116,12 +118,28 @@ void buildSoundManager(eng::Engine& e) {
     sound.source = effects;
     sound.musicSource = music;
     sound.birdsAudioSource = birds;
-    sound.audioSources = {eng::Ref<eng::AudioSource>(loops)};
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = std::to_string(i);
+        sound.audioSources.emplace_back(
+            e.create("Hit" + n, soundObject).addComponent<eng::AudioSource>("hit_" + n));
+    }
     sound.audioClipArray = {"lets_go"};
     sound.timerSound = "timer";
     sound.completeFailSound = "level_result";
     sound.HeadShot_Sound = "headshot";
     sound.EnemyDown = "enemy_down";
+    sound.reloadingSound = "reload";
+    return sound;
+}
+
+// Every gun of the player reloads with the scene's reload sound.
+void wireReloadSound(kit::PlayerWeapons& weapons, SoundMananger& sound) {
+    for (const auto& object : weapons.weaponOrder) {
+        auto* gun = object ? object->getComponent<kit::WeaponBehavior>() : nullptr;
+        if (!gun) continue;
+        gun->onReloaded.connect(sound, [reloadSound = eng::Ref<SoundMananger>(sound)](
+                                           kit::WeaponBehavior&) { reloadSound->playReloading(); });
+    }
 }
 
 // Player points, each with its marker child, and the enemies' points.
@@ -192,10 +210,12 @@ void buildMissionScene(eng::Engine& e, int map) {
     auto& bulletCam = gameController.addComponent<BulletCam>();
     bulletCam.fpsPlayer = fps;
     bulletCam.playerWeapons = weapons;
-    gameController.addComponent<deviceInfo>();
+    // The first-run defaults go in before the device is classified, whose quality wins.
     gameController.addComponent<CashManager>();
+    gameController.addComponent<deviceInfo>();
 
-    buildSoundManager(e);
+    auto& sound = buildSoundManager(e);
+    wireReloadSound(weapons, sound);
 
     // --- interface
     auto& canvas = e.create("Canvas");
@@ -213,17 +233,19 @@ void buildMissionScene(eng::Engine& e, int map) {
     button(e, complete, leaf(ui::NextLevel), controller, "seOnNextBool", true);
     button(e, complete, leaf(ui::RestartAfterWin), controller, "RestartLevelAfterWin");
     button(e, complete, leaf(ui::WinToMenu), controller, "setModeBool", true);
-    auto& results = complete.addComponent<KillCountText>();
-    results.LvlComp_KillsText = label(e, complete, "Kills");
-    results.headShotWinPanel = label(e, complete, "HeadShotBonus");
-    results.LevelReward = label(e, complete, "LevelReward");
-    results.TotalReward = label(e, complete, "TotalReward");
+    // Each result panel carries its own labels' updater, which runs while its panel is up.
+    auto& won = complete.addComponent<KillCountText>();
+    won.LvlComp_KillsText = label(e, complete, "Kills");
+    won.headShotWinPanel = label(e, complete, "HeadShotBonus");
+    won.LevelReward = label(e, complete, "LevelReward");
+    won.TotalReward = label(e, complete, "TotalReward");
     complete.addComponent<headShotText>().headShotCountText = label(e, complete, "HeadShots");
     auto& failed = makePanel(InGameUIManager::LevelFailedPanel, false);
-    results.LvlFail_killsText = label(e, failed, "Kills");
-    results.headShotFailPanel = label(e, failed, "HeadShotBonus");
-    results.failedLevelReward = label(e, failed, "LevelReward");
-    results.failedTotalReward = label(e, failed, "TotalReward");
+    auto& lost = failed.addComponent<KillCountText>();
+    lost.LvlFail_killsText = label(e, failed, "Kills");
+    lost.headShotFailPanel = label(e, failed, "HeadShotBonus");
+    lost.failedLevelReward = label(e, failed, "LevelReward");
+    lost.failedTotalReward = label(e, failed, "TotalReward");
     failed.addComponent<headShotText>().headShotCountText = label(e, failed, "HeadShots");
     button(e, failed, leaf(ui::Retry), controller, "onClickRestartLevel");
     auto& skip = button(e, failed, leaf(ui::Skip), controller, "skipLvl");
@@ -331,10 +353,12 @@ void buildMissionScene(eng::Engine& e, int map) {
     controller.playerWeapons = weapons;
     // The health bar follows every hit; the indicator points back along the shooter's aim.
     fps.onDamaged.connect([bar = eng::Ref<Healthbar>(healthbar),
-                           arrow = eng::Ref<DamageDirection>(direction)](const kit::Damage& hit,
-                                                                          float hitPoints) {
+                           arrow = eng::Ref<DamageDirection>(direction),
+                           hitSound = eng::Ref<SoundMananger>(sound)](const kit::Damage& hit,
+                                                                       float hitPoints) {
         if (bar) bar->reduceHealth(hitPoints);
         if (arrow && hit.source) arrow->setDamageDirection(*hit.source);
+        if (hitSound) hitSound->playRandomHitSounds();
     });
     controller.attachPlayer(fps);
 

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -164,6 +165,35 @@ TEST_F(Runner, SetSeedsTheStoreAndTraceWritesOneLinePerFrame) {
     }
     EXPECT_EQ(lines, 60);
     EXPECT_EQ(run("prefs get SENSITIVITY --store '" + store() + "'").out, "2.5\n");
+}
+
+TEST_F(Runner, TraceShowsTheAdBreakMutedAndTheNextLevelHeard) {
+    const fs::path trace = dir_ / "trace.jsonl";
+    // A store past its first run, with the music switched off.
+    const auto r = run("play --mode 0 --sessions 2 --seed 1 --quiet --set CASH=500 --set MUSIC=1 "
+                       "--trace '" + trace.string() + "' --store '" + store() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream in(trace);
+    std::string line;
+    int breakFrames = 0, afterBreak = 0;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line);
+        const auto& audio = j["audio"];
+        EXPECT_EQ(audio["music"], false);
+        EXPECT_EQ(audio["effects"], true);
+        EXPECT_EQ(audio["paused"], false);
+        const auto& panels = j["panels"];
+        if (std::find(panels.begin(), panels.end(), "AdBreak") != panels.end()) {
+            ++breakFrames;
+            EXPECT_EQ(audio["volume"], 0.0) << "frame " << j["frame"];
+        } else if (breakFrames > 0 && ++afterBreak > 1) {
+            // The next level is loaded at the end of a frame; its first traced frame ends
+            // before its components start.
+            EXPECT_EQ(audio["volume"], 1.0) << "frame " << j["frame"];
+        }
+    }
+    EXPECT_GT(breakFrames, 0);
+    EXPECT_GT(afterBreak, 60) << "the second level was traced";
 }
 
 }  // namespace

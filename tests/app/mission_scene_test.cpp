@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/autoplayer.h"
+#include "app/script.h"
+#include "app/session.h"
+#include "menu/SoundMananger.h"
+#include "menu/deviceInfo.h"
+#include "mission/InGameUIManager.h"
+#include "mission/TDMController.h"
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/device/device.h"
+#include "platform/engine/text.h"
+#include "platform/engine/ui/tap.h"
+#include "platform/engine/ui/text.h"
+#include "platform/kits/fps/fps_player.h"
+#include "scenes/mission_ui.h"
+#include "state/PrefKeys.h"
+
+namespace {
+
+namespace ui = scenes::ui;
+
+// The real mission scenes, played in this process so the test can look inside them.
+class MissionScene : public ::testing::Test {
+protected:
+    void start(int level, int memoryMb = 4096) {
+        runner::Options o;
+        o.store = ":memory:";
+        o.quiet = true;
+        o.level = level;
+        o.memoryMb = memoryMb;
+        session = std::make_unique<runner::Session>(o);
+        session->bootGameplay();
+    }
+    eng::Engine& engine() { return session->engine(); }
+    eng::Audio& audio() { return engine().service<eng::Audio>(); }
+
+    // The automatic player fights until the test is satisfied or the time is up.
+    template <class Done>
+    void autoplay(double skill, Done done, double seconds = 120.0) {
+        runner::AutoPlayer player(*session, skill, 1);
+        const double end = session->simSeconds() + seconds;
+        while (!done() && session->simSeconds() < end) {
+            player.think();
+            session->frame();
+        }
+        player.release();
+    }
+    void tap(std::string_view path) {
+        ASSERT_TRUE(eng::ui::tap(engine(), path)) << path;
+        session->frame();
+    }
+    void waitReal(double seconds) {
+        for (double t = 0.0; t < seconds; t += engine().frameTime()) session->frame();
+    }
+    std::string text(std::string_view path) {
+        eng::GameObject* o = engine().find(path, true);
+        auto* label = o ? o->getComponent<eng::ui::Text>() : nullptr;
+        return label ? label->text() : "(no label at " + std::string(path) + ")";
+    }
+    bool shown(std::string_view path) { return runner::AutoPlayer::shown(engine(), path); }
+    void play(const std::string& script) {
+        const auto failure = runner::Script::parse(script, "test").run(*session);
+        ASSERT_EQ(failure, "");
+    }
+
+    std::unique_ptr<runner::Session> session;
+};
+
+TEST_F(MissionScene, DefeatPanelShowsEveryResultLabel) {
+    start(4);
+    // A few kills first, so the labels have something to show, then the player stands.
+    autoplay(1.0, [] { return TDMController::totalKills >= 2; });
+    ASSERT_GE(TDMController::totalKills, 2);
+    autoplay(0.0, [this] { return shown(ui::Panels[InGameUIManager::RevivePanel]); }, 300.0);
+    ASSERT_TRUE(shown(ui::Panels[InGameUIManager::RevivePanel]));
+    tap(ui::ReviveDecline);
+    waitReal(3.5);
+    ASSERT_TRUE(shown(ui::Panels[InGameUIManager::LevelFailedPanel]));
+
+    const auto* controller = InGameUIManager::instance.get();
+    ASSERT_NE(controller, nullptr);
+    const int paid = controller->TotalRwrd;
+    EXPECT_EQ(paid, 100 * TDMController::totalKills + controller->otherRewards +
+                        controller->pickUpCash);
+    EXPECT_EQ(engine().prefs().getInt(keys::Cash), 500 + paid);
+    EXPECT_EQ(text("Canvas/LevelFailed/Kills"), std::to_string(100 * TDMController::currentKills));
+    EXPECT_EQ(text("Canvas/LevelFailed/HeadShotBonus"),
+              std::to_string(150 * TDMController::headShots));
+    EXPECT_EQ(text("Canvas/LevelFailed/HeadShots"), eng::pad2(TDMController::headShots));
+    EXPECT_EQ(text("Canvas/LevelFailed/LevelReward"), std::to_string(controller->LvlReward));
+    EXPECT_EQ(text("Canvas/LevelFailed/TotalReward"), std::to_string(paid));
+}
+
+// Each exit turns the volume down for its ad break; the level after it plays at full volume
+// with the stored switches applied.
+TEST_F(MissionScene, TheLevelAfterAnExitIsNotMuted) {
+    struct Exit {
+        const char* name;
+        const char* toTheBreak;
+        const char* afterIt;
+    };
+    const Exit exits[] = {
+        {"next level", "autoplay until victory 300\ntap Canvas/LevelComplete/Next\n",
+         "wait real 3\nexpect scene Mission1\nexpect pref LEVEL_SELECTED 1\n"},
+        // The skip's ad break leaves the volume as it was: here, as the next level left it.
+        {"skip after next level",
+         "autoplay until victory 300\ntap Canvas/LevelComplete/Next\n",
+         "wait real 3\nskill 0\nautoplay until revive 300\ntap Canvas/Revive/Decline\n"
+         "wait real 3.5\ntap Canvas/LevelFailed/Skip\nwait real 3\nexpect scene Mission1\n"
+         "expect pref LEVEL_SELECTED 2\n"},
+        {"menu", "autoplay until victory 300\ntap Canvas/LevelComplete/Menu\n",
+         "wait real 3\nexpect scene MainMenu\nload Mission1\nwait 1\n"},
+    };
+    for (const Exit& exit : exits) {
+        SCOPED_TRACE(exit.name);
+        start(0);
+        engine().prefs().setInt(keys::Music, 1);  // music off, effects on
+        play(exit.toTheBreak);
+        EXPECT_EQ(audio().volume(), 0.0f);
+        play(exit.afterIt);
+        EXPECT_EQ(audio().volume(), 1.0f);
+        EXPECT_EQ(audio().mixerFloat(SoundMananger::MusicMixerParameter), -80.0f);
+        EXPECT_EQ(audio().mixerFloat(SoundMananger::EffectsMixerParameter), 0.0f);
+    }
+}
+
+TEST_F(MissionScene, FirstRunStraightIntoAMissionKeepsTheDevicesQuality) {
+    for (const int mb : {2000, 3000, 8000}) {
+        start(0, mb);
+        session->frame();
+        const int quality = deviceInfo::qualityFor(mb);
+        EXPECT_EQ(engine().prefs().getInt(keys::Quality), quality) << mb;
+        EXPECT_EQ(engine().service<eng::Device>().qualityLevel(), quality) << mb;
+        EXPECT_EQ(engine().prefs().getInt(keys::Cash), 500) << "the first run was set up";
+    }
+}
+
+TEST_F(MissionScene, HitsAndReloadsAreHeard) {
+    start(19);
+    const auto* fps = engine().findObjectOfType<kit::FPSPlayer>();
+    ASSERT_NE(fps, nullptr);
+    autoplay(1.0, [] { return InGameUIManager::instance && InGameUIManager::instance->levelEnded(); });
+    ASSERT_GE(fps->hitsTaken(), 1);
+    int hitSounds = 0, reloads = 0;
+    for (const auto& played : audio().played()) {
+        if (played.clip.rfind("hit_", 0) == 0) {
+            ++hitSounds;
+            EXPECT_EQ(played.source, "SoundManager/Hit" + played.clip.substr(4));
+            EXPECT_FALSE(played.oneShot);
+        }
+        if (played.clip == "reload") {
+            ++reloads;
+            EXPECT_EQ(played.source, "SoundManager/Effects");
+            EXPECT_TRUE(played.oneShot);
+        }
+        EXPECT_NE(played.source, "SoundManager/Loops") << played.clip;
+    }
+    EXPECT_GE(hitSounds, 1);
+    EXPECT_LE(hitSounds, fps->hitsTaken()) << "at most one hit sound a hit, throttled";
+    EXPECT_GE(reloads, 1);
+    for (const auto& source : SoundMananger::instance->audioSources) {
+        ASSERT_TRUE(source);
+        EXPECT_FALSE(source->loop()) << "a hit sound plays whole, once";
+    }
+}
+
+}  // namespace
