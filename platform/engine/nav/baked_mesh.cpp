@@ -254,8 +254,12 @@ DataPtr decodeBaked(const unsigned char* bytes, std::size_t size, std::uint64_t 
         *reason = "baked from other geometry";
         return {};
     }
-    if (h.size > kMaxData || h.size != size - kHeaderSize) {
+    if (h.size > kMaxData || h.size > size - kHeaderSize) {
         *reason = "truncated";
+        return {};
+    }
+    if (h.size < size - kHeaderSize) {
+        *reason = "trailing bytes";
         return {};
     }
     const unsigned char* payload = bytes + kHeaderSize;
