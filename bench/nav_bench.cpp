@@ -83,7 +83,8 @@ void BM_NavLoadBaked(benchmark::State& state) {
             flip = !flip;
         }
         state.counters["bakedAtLoad"] = static_cast<double>(e.log().lines().size());
-        state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(dir / "A.navmesh"));
+        state.counters["fileBytes"] =
+            static_cast<double>(std::filesystem::file_size(dir / "A.navmesh"));
     }
     std::filesystem::remove_all(dir);
 }

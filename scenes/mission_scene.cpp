@@ -72,7 +72,8 @@ void buildGround(eng::Engine& e, const MissionMap& m) {
     auto& root = e.create("Map");
     for (std::size_t i = 0; i < geometry.boxes.size(); ++i) {
         const eng::NavBox& b = geometry.boxes[i];
-        auto& box = e.create(i == 0 ? std::string("Ground") : "Cover" + std::to_string(i - 1), root);
+        const std::string name = i == 0 ? "Ground" : "Cover" + std::to_string(i - 1);
+        auto& box = e.create(name, root);
         box.transform().setPositionAndRotation(b.center, b.rotation);
         box.addComponent<eng::BoxCollider>(b.halfExtents * 2.0f);
     }

@@ -37,7 +37,7 @@ nav::MeshPtr Navigation::Impl::loadOrBake(const std::vector<NavBox>& boxes,
                                           const NavSettings& s) {
     std::string reason;
     if (nav::DataPtr data = nav::findBaked(bakedFolder, nav::bakeHash(boxes, s), &reason)) {
-        if (nav::MeshPtr mesh = nav::meshFromData(std::move(data))) return mesh;
+        if (nav::MeshPtr loaded = nav::meshFromData(std::move(data))) return loaded;
         reason = "Detour refused the baked mesh";
     }
     engine.log().line("navigation: " + reason + ", baking at load");

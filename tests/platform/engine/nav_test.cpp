@@ -555,7 +555,8 @@ TEST(NavAgentTest, RunsRepeatTheSameWay) {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-const NavBox kTurned{{8.0f, 0.75f, 8.0f}, {2.0f, 0.75f, 1.0f}, glm::angleAxis(0.6f, glm::vec3(0, 1, 0))};
+const NavBox kTurned{{8.0f, 0.75f, 8.0f}, {2.0f, 0.75f, 1.0f},
+                     glm::angleAxis(0.6f, glm::vec3(0, 1, 0))};
 const std::vector<NavBox> kBaked{kGround, kWall, kTurned};
 
 int bakesLogged(eng::Engine& e) {
@@ -707,8 +708,9 @@ TEST_F(BakedMesh, DamagedOrForeignFilesAreRejectedAndBakedAtLoad) {
     };
     const auto header = [&](unsigned char* d) { return reinterpret_cast<dtMeshHeader*>(d); };
     const auto firstPoly = [&](unsigned char* d) {
-        const std::size_t at = (sizeof(dtMeshHeader) + 3) / 4 * 4 +
-                               (sizeof(float) * 3 * static_cast<std::size_t>(header(d)->vertCount) + 3) / 4 * 4;
+        const auto vertCount = static_cast<std::size_t>(header(d)->vertCount);
+        const std::size_t at =
+            (sizeof(dtMeshHeader) + 3) / 4 * 4 + (sizeof(float) * 3 * vertCount + 3) / 4 * 4;
         return reinterpret_cast<dtPoly*>(d + at);
     };
     eng::Random random(5);
@@ -725,10 +727,12 @@ TEST_F(BakedMesh, DamagedOrForeignFilesAreRejectedAndBakedAtLoad) {
         {"another map's", bake({kGround}), "no baked mesh matches"},
         {"header only", Bytes(good.begin(), good.begin() + kHeader), "damaged (truncated)"},
         {"cut short", Bytes(good.begin(), good.end() - 100), "damaged (truncated)"},
-        {"one byte long", [&] { auto b = good; b.push_back(0); return b; }(), "damaged (trailing bytes)"},
+        {"one byte long", [&] { auto b = good; b.push_back(0); return b; }(),
+         "damaged (trailing bytes)"},
         {"flipped byte", [&] { auto b = good; b[good.size() / 2] ^= 0x10; return b; }(),
          "damaged (checksum)"},
-        {"other version", [&] { auto b = good; b[8] = 99; return b; }(), "damaged (format version 99)"},
+        {"other version", [&] { auto b = good; b[8] = 99; return b; }(),
+         "damaged (format version 99)"},
         {"counts that lie", tile([&](unsigned char* d) { header(d)->vertCount += 1; }),
          "damaged (sizes do not add up)"},
         {"negative count", tile([&](unsigned char* d) { header(d)->bvNodeCount = -4; }),
