@@ -296,8 +296,10 @@ DataPtr findBaked(const std::filesystem::path& folder, std::uint64_t hash, std::
         const auto fileSize = std::filesystem::file_size(path, ec);
         std::string why;
         DataPtr data;
-        if (ec || fileSize > kMaxData + kHeaderSize) {
+        if (ec) {
             why = "unreadable";
+        } else if (fileSize > kMaxData + kHeaderSize) {
+            why = "too large";
         } else {
             std::vector<unsigned char> bytes(static_cast<std::size_t>(fileSize));
             in.seekg(0);
