@@ -50,6 +50,8 @@ void BM_MissionFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionFrame)->Arg(0)->Arg(19);
 
+// A level's start from a fresh engine, as a fresh process starts it: the scene built and the
+// navigation mesh loaded from the build's baked file (SHOOTER_NAV_DIR=/nowhere: baked instead).
 void BM_MissionLevelLoad(benchmark::State& state) {
     for (auto _ : state) {
         runner::Options o;
@@ -60,6 +62,6 @@ void BM_MissionLevelLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(session.engine().objectCount());
     }
 }
-BENCHMARK(BM_MissionLevelLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionLevelLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/engine/engine.h"
+#include "platform/engine/nav/baked_mesh.h"
 #include "platform/engine/nav/nav_agent.h"
 #include "platform/engine/nav/navigation.h"
 #include "platform/engine/random.h"
@@ -27,6 +33,7 @@ std::vector<eng::NavBox> coverMap() {
 void BM_NavBuild200x200With60Boxes(benchmark::State& state) {
     eng::Engine e;
     auto& nav = e.service<eng::Navigation>();
+    nav.setBakedFolder({});  // bakes, never loads
     const auto boxes = coverMap();
     eng::NavSettings settings;
     settings.cellSize = static_cast<float>(state.range(0)) / 10.0f;
@@ -50,6 +57,38 @@ void BM_NavRebuildSameMap(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(nav.build(boxes));
 }
 BENCHMARK(BM_NavRebuildSameMap)->Unit(benchmark::kMicrosecond);
+
+// A level's start with the mesh the build baked: the file found by its hash, read, checked and
+// handed to Detour, and the crowd set up. Two maps in turn, so the kept bake never serves.
+void BM_NavLoadBaked(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("shooter-navbench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto boxes = coverMap();
+    auto other = boxes;
+    other.back().center.x += 1.0f;
+    std::string reason;
+    if (!eng::nav::writeBaked(dir / "A.navmesh", boxes, {}, &reason) ||
+        !eng::nav::writeBaked(dir / "B.navmesh", other, {}, &reason)) {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    {
+        eng::Engine e;
+        auto& nav = e.service<eng::Navigation>();
+        nav.setBakedFolder(dir);
+        bool flip = false;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(nav.build(flip ? other : boxes));
+            flip = !flip;
+        }
+        state.counters["bakedAtLoad"] = static_cast<double>(e.log().lines().size());
+        state.counters["fileBytes"] =
+            static_cast<double>(std::filesystem::file_size(dir / "A.navmesh"));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_NavLoadBaked)->Unit(benchmark::kMicrosecond);
 
 // 30 agents crossing the map, each sent somewhere new when it arrives.
 void BM_NavFrame30Agents(benchmark::State& state) {

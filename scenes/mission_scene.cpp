@@ -47,6 +47,7 @@
 #include "platform/kits/soldier/soldier_template.h"
 #include "scenes/balance_hud.h"
 #include "scenes/bot_names.h"
+#include "scenes/mission_geometry.h"
 #include "scenes/mission_ui.h"
 #include "scenes/tables/guns.h"
 #include "scenes/tables/mission_maps.h"
@@ -66,23 +67,18 @@ std::string leaf(std::string_view path) {
 
 glm::quat yaw(float degrees) { return eng::math::angleAxis(degrees, glm::vec3(0, 1, 0)); }
 
-// Ground and cover as colliders, and the navigation mesh built from the same boxes.
+// Ground and cover as colliders, and the navigation mesh from the same boxes.
 void buildGround(eng::Engine& e, const MissionMap& m) {
+    const MapGeometry geometry = missionGeometry(m);
     auto& root = e.create("Map");
-    std::vector<eng::NavBox> boxes;
-    auto& ground = e.create("Ground", root);
-    ground.transform().setPosition({0.0f, -0.5f, 0.0f});
-    ground.addComponent<eng::BoxCollider>(glm::vec3(m.groundSize, 1.0f, m.groundSize));
-    boxes.push_back({{0.0f, -0.5f, 0.0f}, {m.groundSize * 0.5f, 0.5f, m.groundSize * 0.5f},
-                     glm::quat(1, 0, 0, 0)});
-    int i = 0;
-    for (const CoverBox& c : m.cover) {
-        auto& box = e.create("Cover" + std::to_string(i++), root);
-        box.transform().setPosition(c.center);
-        box.addComponent<eng::BoxCollider>(c.size);
-        boxes.push_back({c.center, c.size * 0.5f, glm::quat(1, 0, 0, 0)});
+    for (std::size_t i = 0; i < geometry.boxes.size(); ++i) {
+        const eng::NavBox& b = geometry.boxes[i];
+        const std::string name = i == 0 ? "Ground" : "Cover" + std::to_string(i - 1);
+        auto& box = e.create(name, root);
+        box.transform().setPositionAndRotation(b.center, b.rotation);
+        box.addComponent<eng::BoxCollider>(b.halfExtents * 2.0f);
     }
-    e.service<eng::Navigation>().build(boxes);
+    e.service<eng::Navigation>().build(geometry.boxes, geometry.settings);
 }
 
 eng::GameObject& buildPlayer(eng::Engine& e, const MissionMap& m) {

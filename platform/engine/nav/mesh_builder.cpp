@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -62,8 +63,8 @@ int cells(float size, float cell) { return static_cast<int>(std::ceil(size / cel
 
 }  // namespace
 
-MeshPtr buildMesh(const std::vector<NavBox>& boxes, const NavSettings& s) {
-    if (boxes.empty() || s.cellSize <= 0.0f || s.cellHeight <= 0.0f) return nullptr;
+DataPtr bakeMeshData(const std::vector<NavBox>& boxes, const NavSettings& s) {
+    if (boxes.empty() || s.cellSize <= 0.0f || s.cellHeight <= 0.0f) return {};
     Soup soup;
     for (const NavBox& b : boxes) addBox(soup, b);
     const int nv = static_cast<int>(soup.verts.size() / 3);
@@ -97,13 +98,13 @@ MeshPtr buildMesh(const std::vector<NavBox>& boxes, const NavSettings& s) {
     RcPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                        cfg.cs, cfg.ch))
-        return nullptr;
+        return {};
     std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, soup.verts.data(), nv,
                             soup.tris.data(), nt, areas.data());
     if (!rcRasterizeTriangles(&ctx, soup.verts.data(), nv, soup.tris.data(), areas.data(), nt,
                               *solid, cfg.walkableClimb))
-        return nullptr;
+        return {};
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
@@ -111,23 +112,23 @@ MeshPtr buildMesh(const std::vector<NavBox>& boxes, const NavSettings& s) {
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
                                            *chf))
-        return nullptr;
+        return {};
     solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
-    if (!rcBuildDistanceField(&ctx, *chf)) return nullptr;
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {};
+    if (!rcBuildDistanceField(&ctx, *chf)) return {};
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
 
     RcPtr<rcContourSet> contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
                                       *contours, RC_CONTOUR_TESS_WALL_EDGES))
-        return nullptr;
+        return {};
     RcPtr<rcPolyMesh> poly(rcAllocPolyMesh());
-    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return nullptr;
+    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return {};
     RcPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
     if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist,
                                           cfg.detailSampleMaxError, *detail))
-        return nullptr;
-    if (poly->npolys == 0 || poly->nverts >= 0xffff) return nullptr;
+        return {};
+    if (poly->npolys == 0 || poly->nverts >= 0xffff) return {};
     for (int i = 0; i < poly->npolys; ++i)
         if (poly->areas[i] == RC_WALKABLE_AREA) poly->flags[i] = kWalkFlag;
 
@@ -156,13 +157,24 @@ MeshPtr buildMesh(const std::vector<NavBox>& boxes, const NavSettings& s) {
 
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return nullptr;
-    MeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    if (!dtCreateNavMeshData(&params, &data, &size)) return {};
+    return DataPtr(data, static_cast<std::size_t>(size));
+}
+
+MeshPtr meshFromData(DataPtr data) {
+    if (!data || data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return nullptr;
-    }
+    MeshPtr mesh(dtAllocNavMesh());
+    if (!mesh) return nullptr;
+    // On success the mesh frees the data; on failure it is still ours.
+    if (dtStatusFailed(mesh->init(data.get(), static_cast<int>(data.size()), DT_TILE_FREE_DATA)))
+        return nullptr;
+    data.release();
     return mesh;
+}
+
+MeshPtr buildMesh(const std::vector<NavBox>& boxes, const NavSettings& settings) {
+    return meshFromData(bakeMeshData(boxes, settings));
 }
 
 }  // namespace eng::nav

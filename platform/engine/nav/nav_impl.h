@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -28,9 +29,13 @@ struct Navigation::Impl {
     std::vector<NavBox> bakedBoxes;
     NavSettings bakedSettings;
     nav::MeshPtr baked;
+    std::filesystem::path bakedFolder;
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;  // enabled agents, in the order they were enabled
     mutable std::vector<float> scratch;  // corner buffer, kept to spare a heap trip per query
+
+    // The mesh from its baked file, or else baked now with a log line that says why.
+    nav::MeshPtr loadOrBake(const std::vector<NavBox>& boxes, const NavSettings& s);
 
     std::optional<Spot> nearest(glm::vec3 p, glm::vec3 extents) const;
     std::optional<Spot> sample(glm::vec3 p, float maxDistance) const;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdlib>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/nav/baked_mesh.h"
 #include "platform/engine/nav/nav_agent.h"
 #include "platform/engine/nav/nav_impl.h"
 
@@ -15,9 +18,31 @@ namespace {
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxPath = 256;
 constexpr int kMaxCorners = 256;
+
+std::filesystem::path defaultBakedFolder() {
+    if (const char* own = std::getenv("SHOOTER_NAV_DIR"); own && *own) return own;
+#ifdef SHOOTER_NAV_BUILD_DIR
+    return SHOOTER_NAV_BUILD_DIR;
+#else
+    return {};
+#endif
+}
 }  // namespace
 
-Navigation::Impl::Impl(Engine& e) : engine(e) { filter.setIncludeFlags(nav::kWalkFlag); }
+Navigation::Impl::Impl(Engine& e) : engine(e), bakedFolder(defaultBakedFolder()) {
+    filter.setIncludeFlags(nav::kWalkFlag);
+}
+
+nav::MeshPtr Navigation::Impl::loadOrBake(const std::vector<NavBox>& boxes,
+                                          const NavSettings& s) {
+    std::string reason;
+    if (nav::DataPtr data = nav::findBaked(bakedFolder, nav::bakeHash(boxes, s), &reason)) {
+        if (nav::MeshPtr loaded = nav::meshFromData(std::move(data))) return loaded;
+        reason = "Detour refused the baked mesh";
+    }
+    engine.log().line("navigation: " + reason + ", baking at load");
+    return nav::buildMesh(boxes, s);
+}
 
 std::optional<Navigation::Impl::Spot> Navigation::Impl::nearest(glm::vec3 p,
                                                                 glm::vec3 extents) const {
@@ -77,7 +102,7 @@ bool Navigation::build(const std::vector<NavBox>& boxes, NavSettings settings) {
     if (m.baked && m.bakedBoxes == boxes && m.bakedSettings == settings)
         mesh = std::move(m.baked);
     else
-        mesh = nav::buildMesh(boxes, settings);
+        mesh = m.loadOrBake(boxes, settings);
     m.baked.reset();
     if (!mesh) return false;
     m.bakedBoxes = boxes;
@@ -109,6 +134,11 @@ void Navigation::clear() {
     m.query.reset();
     if (m.mesh) m.baked = std::move(m.mesh);
 }
+
+void Navigation::setBakedFolder(std::filesystem::path folder) {
+    impl_->bakedFolder = std::move(folder);
+}
+const std::filesystem::path& Navigation::bakedFolder() const { return impl_->bakedFolder; }
 
 bool Navigation::ready() const { return impl_->mesh != nullptr; }
 const NavSettings& Navigation::settings() const { return impl_->settings; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,10 @@ class NavAgent;
 // The scene's navigation mesh and the crowd that walks its agents. The mesh is built from the
 // map's static boxes, usually by the scene builder, and dropped when the scene unloads. Agents
 // move after the late updates, by game time, in the order they were enabled.
+//
+// Meshes are baked when the game is built, into a folder of files found by the hash of the boxes
+// and settings: the build tree's, unless SHOOTER_NAV_DIR names another. A map with no matching
+// file is baked at load, with one log line saying so.
 class Navigation : public Service {
 public:
     explicit Navigation(Engine& engine);
@@ -23,9 +28,13 @@ public:
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
 
-    // Replaces the mesh; enabled agents rejoin where they stand and lose their paths.
-    // False (and no mesh) when nothing in the boxes is walkable.
+    // Replaces the mesh, loaded from its baked file or else baked now; enabled agents rejoin
+    // where they stand and lose their paths. False (and no mesh) when nothing in the boxes is
+    // walkable.
     bool build(const std::vector<NavBox>& boxes, NavSettings settings = {});
+    // Where build looks for baked meshes; empty looks nowhere.
+    void setBakedFolder(std::filesystem::path folder);
+    const std::filesystem::path& bakedFolder() const;
     void clear();
     bool ready() const;
     const NavSettings& settings() const;

@@ -1,13 +1,21 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/nav/baked_mesh.h"
 #include "platform/engine/nav/nav_agent.h"
 #include "platform/engine/nav/navigation.h"
+#include "platform/engine/random.h"
 
 namespace {
 
@@ -543,6 +551,218 @@ TEST(NavAgentTest, RunsRepeatTheSameWay) {
         return trace;
     };
     EXPECT_EQ(run(), run());
+}
+
+// ---------------------------------------------------------------- meshes baked by the build
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+const NavBox kTurned{{8.0f, 0.75f, 8.0f}, {2.0f, 0.75f, 1.0f},
+                     glm::angleAxis(0.6f, glm::vec3(0, 1, 0))};
+const std::vector<NavBox> kBaked{kGround, kWall, kTurned};
+
+int bakesLogged(eng::Engine& e) {
+    const auto& lines = e.log().lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("baking at load") != std::string::npos;
+    }));
+}
+
+class BakedMesh : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = ::testing::TempDir() + "navmesh-XXXXXX";
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    Bytes bake(const std::vector<NavBox>& boxes) const {
+        const auto data = eng::nav::bakeMeshData(boxes, kSettings);
+        return eng::nav::encodeBaked(eng::nav::bakeHash(boxes, kSettings), data);
+    }
+    void write(const Bytes& bytes, const std::string& name = "Map.navmesh") const {
+        std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    Navigation& navIn(eng::Engine& e) const {
+        auto& nav = e.service<Navigation>();
+        nav.setBakedFolder(dir_);
+        return nav;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(BakedMesh, LoadsWithoutABakeAndAnswersLikeAFreshBake) {
+    std::string reason;
+    ASSERT_TRUE(eng::nav::writeBaked(dir_ / "Map.navmesh", kBaked, kSettings, &reason)) << reason;
+    EXPECT_FALSE(fs::exists(dir_ / "Map.navmesh.part"));
+    eng::Engine loaded, baked;
+    ASSERT_TRUE(navIn(loaded).build(kBaked));
+    baked.service<Navigation>().setBakedFolder({});
+    ASSERT_TRUE(baked.service<Navigation>().build(kBaked));
+    EXPECT_EQ(bakesLogged(loaded), 0);
+    EXPECT_EQ(bakesLogged(baked), 1);
+
+    const Navigation& a = loaded.service<Navigation>();
+    const Navigation& b = baked.service<Navigation>();
+    eng::Random random(3);
+    const auto somewhere = [&] {
+        return glm::vec3(random.range(-38.0f, 38.0f), 0.0f, random.range(-38.0f, 38.0f));
+    };
+    for (int i = 0; i < 50; ++i) {
+        const glm::vec3 from = somewhere(), to = somewhere();
+        const auto pa = a.findPath(from, to), pb = b.findPath(from, to);
+        EXPECT_EQ(pa.corners, pb.corners) << i;
+        EXPECT_EQ(pa.complete, pb.complete) << i;
+        const auto ha = a.raycast(from, to), hb = b.raycast(from, to);
+        ASSERT_EQ(ha.has_value(), hb.has_value()) << i;
+        if (ha) {
+            EXPECT_EQ(ha->position, hb->position) << i;
+        }
+        EXPECT_EQ(a.samplePosition(from + glm::vec3(0, 1, 0), 2.0f),
+                  b.samplePosition(from + glm::vec3(0, 1, 0), 2.0f)) << i;
+    }
+    // And the crowd walks the loaded mesh as it walks a fresh one.
+    const auto walk = [](eng::Engine& e) {
+        auto& o = e.create("Agent");
+        o.transform().setPosition({-6, 0, 1});
+        o.addComponent<NavAgent>().setDestination({10, 0, 9});
+        std::vector<glm::vec3> trace;
+        for (int f = 0; f < 300; ++f) {
+            e.frame();
+            trace.push_back(o.transform().position());
+        }
+        return trace;
+    };
+    EXPECT_EQ(walk(loaded), walk(baked));
+}
+
+TEST(BakeHash, ChangesWithWhatTheBakeReadsOnly) {
+    const auto hash = [](const std::vector<NavBox>& boxes, const eng::NavSettings& s) {
+        return eng::nav::bakeHash(boxes, s);
+    };
+    const auto base = hash(kBaked, kSettings);
+    EXPECT_EQ(base, hash(kBaked, kSettings));
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<NavBox>&, eng::NavSettings&)> change;
+        bool rebakes;
+    } const cases[] = {
+        {"box moved", [](auto& b, auto&) { b[1].center.z += 0.01f; }, true},
+        {"box grown", [](auto& b, auto&) { b[1].halfExtents.y += 0.01f; }, true},
+        {"box turned", [](auto& b, auto&) { b[2].rotation = glm::quat(1, 0, 0, 0); }, true},
+        {"box added", [](auto& b, auto&) { b.push_back(kWall); }, true},
+        {"box removed", [](auto& b, auto&) { b.pop_back(); }, true},
+        {"boxes reordered", [](auto& b, auto&) { std::swap(b[1], b[2]); }, true},
+        {"agent radius", [](auto&, auto& s) { s.agentRadius += 0.1f; }, true},
+        {"cell size", [](auto&, auto& s) { s.cellSize = 0.2f; }, true},
+        {"max slope", [](auto&, auto& s) { s.maxSlope = 30.0f; }, true},
+        {"region size", [](auto&, auto& s) { s.minRegionSize = 2.0f; }, true},
+        // Read when the crowd is set up, not by the bake.
+        {"max agents", [](auto&, auto& s) { s.maxAgents = 8; }, false},
+        {"search extents", [](auto&, auto& s) { s.searchExtents.x = 5.0f; }, false},
+        {"snap distance", [](auto&, auto& s) { s.snapDistance = 1.0f; }, false},
+        {"minus zero", [](auto& b, auto&) { b[0].center.x = -0.0f; }, false},
+    };
+    for (const auto& c : cases) {
+        auto boxes = kBaked;
+        auto settings = kSettings;
+        c.change(boxes, settings);
+        EXPECT_EQ(hash(boxes, settings) != base, c.rebakes) << c.name;
+    }
+}
+
+TEST_F(BakedMesh, ChangedGeometryIsBakedAtLoadWithOneLine) {
+    write(bake({kGround, kWall}));
+    NavBox moved = kWall;
+    moved.center.z += 20.0f;  // out of the way
+    eng::Engine e;
+    auto& nav = navIn(e);
+    ASSERT_TRUE(nav.build({kGround, moved}));
+    ASSERT_EQ(bakesLogged(e), 1);
+    EXPECT_TRUE(e.log().seen("navigation: no baked mesh matches this map"));
+    EXPECT_LT(nav.findPath({-5, 0, 0}, {5, 0, 0}).length(), 10.1f);  // the wall is gone
+    // The next level of that map keeps the bake; the baked map loads its file: no more bakes.
+    ASSERT_TRUE(nav.build({kGround, moved}));
+    ASSERT_TRUE(nav.build({kGround, kWall}));
+    EXPECT_EQ(bakesLogged(e), 1);
+    EXPECT_GT(nav.findPath({-5, 0, 0}, {5, 0, 0}).length(), 14.0f);
+}
+
+TEST_F(BakedMesh, DamagedOrForeignFilesAreRejectedAndBakedAtLoad) {
+    const std::vector<NavBox> map{kGround, kWall};
+    const Bytes good = bake(map);
+    const auto hash = eng::nav::bakeHash(map, kSettings);
+    constexpr std::size_t kHeader = 40;
+    // Edits the Detour data and writes it back under a correct checksum, as a different or
+    // broken bake would.
+    const auto tile = [&](std::function<void(unsigned char*)> edit) {
+        std::string why;
+        auto data = eng::nav::decodeBaked(good.data(), good.size(), hash, &why);
+        edit(data.get());
+        return eng::nav::encodeBaked(hash, data);
+    };
+    const auto header = [&](unsigned char* d) { return reinterpret_cast<dtMeshHeader*>(d); };
+    const auto firstPoly = [&](unsigned char* d) {
+        const auto vertCount = static_cast<std::size_t>(header(d)->vertCount);
+        const std::size_t at =
+            (sizeof(dtMeshHeader) + 3) / 4 * 4 + (sizeof(float) * 3 * vertCount + 3) / 4 * 4;
+        return reinterpret_cast<dtPoly*>(d + at);
+    };
+    eng::Random random(5);
+    Bytes noise(good.size());
+    for (auto& b : noise) b = static_cast<unsigned char>(random.range(0, 256));
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* logged;
+    } const cases[] = {
+        {"empty", {}, "no baked mesh matches"},
+        {"noise", noise, "no baked mesh matches"},
+        {"another map's", bake({kGround}), "no baked mesh matches"},
+        {"header only", Bytes(good.begin(), good.begin() + kHeader), "damaged (truncated)"},
+        {"cut short", Bytes(good.begin(), good.end() - 100), "damaged (truncated)"},
+        {"one byte long", [&] { auto b = good; b.push_back(0); return b; }(),
+         "damaged (trailing bytes)"},
+        {"flipped byte", [&] { auto b = good; b[good.size() / 2] ^= 0x10; return b; }(),
+         "damaged (checksum)"},
+        {"other version", [&] { auto b = good; b[8] = 99; return b; }(),
+         "damaged (format version 99)"},
+        {"counts that lie", tile([&](unsigned char* d) { header(d)->vertCount += 1; }),
+         "damaged (sizes do not add up)"},
+        {"negative count", tile([&](unsigned char* d) { header(d)->bvNodeCount = -4; }),
+         "damaged (negative count)"},
+        {"vertex out of range", tile([&](unsigned char* d) { firstPoly(d)->verts[0] = 0xfff0; }),
+         "damaged (bad polygon)"},
+        {"neighbour out of range", tile([&](unsigned char* d) { firstPoly(d)->neis[0] = 0x7ff0; }),
+         "damaged (bad polygon)"},
+        {"not finite", tile([&](unsigned char* d) { header(d)->bvQuantFactor = NAN; }),
+         "damaged (not finite)"},
+        {"Detour version", tile([&](unsigned char* d) { header(d)->version += 1; }),
+         "damaged (not Detour data of this version)"},
+    };
+    for (const auto& c : cases) {
+        write(c.bytes);
+        eng::Engine e;
+        auto& nav = navIn(e);
+        ASSERT_TRUE(nav.build(map)) << c.name;
+        EXPECT_EQ(bakesLogged(e), 1) << c.name;
+        EXPECT_TRUE(e.log().seen(c.logged)) << c.name << ": " << e.log().lines().back();
+        EXPECT_GT(nav.findPath({-5, 0, 0}, {5, 0, 0}).length(), 14.0f) << c.name;
+    }
+    // A sound copy beside a damaged one is still found.
+    write(good, "Copy.navmesh");
+    eng::Engine e;
+    ASSERT_TRUE(navIn(e).build(map));
+    EXPECT_EQ(bakesLogged(e), 0);
 }
 
 }  // namespace
