@@ -74,9 +74,16 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 }
 
 void Transform::detach() {
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        parent_->contentChanged();
+        std::erase(parent_->children_, this);
+    }
     parent_ = nullptr;
     moved();
+}
+
+void Transform::contentChanged() {
+    for (Transform* t = this; t; t = t->parent_) ++t->contentChanges_;
 }
 
 void Transform::moved() {
@@ -142,7 +149,10 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     const glm::quat r = rotation();
     detach();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->contentChanged();
+    }
     moved();
     if (keepWorldPose) setPositionAndRotation(p, r);
     const bool nowActive = owner_.activeInHierarchy();

@@ -59,10 +59,16 @@ public:
     // Goes up whenever the world pose may have changed (own set, an ancestor's, a reparent):
     // equal counts mean an unchanged pose.
     std::uint64_t changes() const { return changes_; }
+    // Goes up whenever a component is added here or below, or an object joins or leaves the
+    // subtree: a lookup over the subtree made at an equal count still holds, but for what
+    // was destroyed since.
+    std::uint64_t contentChanges() const { return contentChanges_; }
 
 private:
     friend class Engine;
+    friend class GameObject;
     void detach();
+    void contentChanged();
     void moved();
     void refresh() const;
 
@@ -73,6 +79,7 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     std::uint64_t changes_ = 0;
+    std::uint64_t contentChanges_ = 0;
     // World values as of the last refresh; stale while dirty_. A dirty transform's whole
     // subtree is dirty and has counted a change since it was last read, so marking stops
     // at the first one already marked.
