@@ -139,7 +139,7 @@ void AutoPlayer::think() {
 }
 
 void AutoPlayer::aimAt(eng::GameObject& player, glm::vec3 target, bool& aligned) {
-    auto* look = player.getComponent<kit::FPSLook>();
+    auto* look = look_.of(player);
     eng::GameObject* camera = tagged(camera_, "MainCamera");
     if (!look || !camera) return;
     const glm::vec3 eye = camera->transform().position();

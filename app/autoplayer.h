@@ -7,12 +7,16 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/random.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 
 namespace eng {
 class Engine;
 class GameObject;
 }  // namespace eng
+namespace kit {
+class FPSLook;
+}
 
 namespace runner {
 
@@ -66,6 +70,7 @@ private:
     std::vector<std::pair<std::string_view, eng::Ref<eng::GameObject>>> seen_;
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::GameObject> camera_;
+    eng::KeptComponent<kit::FPSLook> look_;
     eng::Random rng_;
 };
 

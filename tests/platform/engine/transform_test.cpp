@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/physics/physics.h"
 #include "platform/engine/random.h"
 
 namespace {
@@ -150,6 +151,67 @@ TEST(TransformCache, KeptValuesMatchAFreshComputationAfterRandomEdits) {
             }
         }
     }
+}
+
+// ------------------------------------------------------------------ kept lookups
+
+class Tag : public eng::Component {};
+
+TEST(KeptLookups, ComponentFollowsAddsDestroysAndTheObjectAskedAbout) {
+    Engine e;
+    GameObject& a = e.create("A");
+    GameObject& b = e.create("B");
+    eng::KeptComponent<Tag> kept;
+    EXPECT_EQ(kept.of(a), nullptr);
+    Tag& first = a.addComponent<Tag>();
+    EXPECT_EQ(kept.of(a), &first);
+    Tag& second = a.addComponent<Tag>();
+    EXPECT_EQ(kept.of(a), &first);  // still the first of its type
+    EXPECT_EQ(kept.of(b), nullptr);
+    EXPECT_EQ(kept.of(a), &first);
+    e.destroy(&first);
+    EXPECT_EQ(kept.of(a), &second);  // at once, not at the frame's end
+    e.frame();
+    e.destroy(&second);
+    EXPECT_EQ(kept.of(a), nullptr);
+    e.frame();
+    EXPECT_EQ(kept.of(a), nullptr);
+}
+
+TEST(KeptLookups, ComponentsInChildrenFollowTheSubtree) {
+    Engine e;
+    GameObject& root = e.create("Root");
+    GameObject& child = e.create("Child", &root.transform());
+    GameObject& grand = e.create("Grand", &child.transform());
+    GameObject& stranger = e.create("Stranger");
+    eng::KeptComponentsInChildren<eng::Collider> kept;
+    const auto live = [&] {
+        std::vector<const eng::Collider*> out;
+        for (const auto& r : kept.of(root))
+            if (r) out.push_back(r.get());
+        return out;
+    };
+    auto& own = root.addComponent<eng::BoxCollider>();
+    EXPECT_EQ(live(), (std::vector<const eng::Collider*>{&own}));
+    auto& deep = grand.addComponent<eng::SphereCollider>();  // two levels down
+    EXPECT_EQ(live(), (std::vector<const eng::Collider*>{&own, &deep}));
+    grand.setActive(false);  // inactive ones stay listed: callers check
+    EXPECT_EQ(live().size(), 2u);
+    grand.setActive(true);
+    auto& visitor = stranger.addComponent<eng::BoxCollider>();
+    EXPECT_EQ(live().size(), 2u);
+    stranger.transform().setParent(&child.transform());
+    EXPECT_EQ(live(), (std::vector<const eng::Collider*>{&own, &deep, &visitor}));
+    grand.transform().setParent(nullptr);
+    EXPECT_EQ(live(), (std::vector<const eng::Collider*>{&own, &visitor}));
+    e.destroy(&stranger);
+    EXPECT_EQ(live(), (std::vector<const eng::Collider*>{&own}));
+    e.frame();
+    EXPECT_EQ(live(), (std::vector<const eng::Collider*>{&own}));
+    // Moving things changes no content.
+    const std::uint64_t before = root.transform().contentChanges();
+    child.transform().setPosition({1, 2, 3});
+    EXPECT_EQ(root.transform().contentChanges(), before);
 }
 
 }  // namespace
