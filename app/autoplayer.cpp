@@ -45,6 +45,28 @@ bool AutoPlayer::shown(const eng::Engine& engine, std::string_view path) {
     return o && o->activeInHierarchy();
 }
 
+eng::GameObject* AutoPlayer::at(std::string_view path) {
+    for (auto& [p, ref] : seen_)
+        if (p == path) {
+            if (eng::GameObject* o = ref.get()) return o;
+            ref = engine_.find(path, true);
+            return ref.get();
+        }
+    seen_.emplace_back(path, engine_.find(path, true));
+    return seen_.back().second.get();
+}
+
+eng::GameObject* AutoPlayer::tagged(eng::Ref<eng::GameObject>& kept, std::string_view tag) {
+    if (eng::GameObject* o = kept.get(); o && o->tag() == tag && o->activeInHierarchy()) return o;
+    kept = engine_.findWithTag(tag);
+    return kept.get();
+}
+
+eng::GameObject* AutoPlayer::shownAt(std::string_view path) {
+    eng::GameObject* o = at(path);
+    return o && o->activeInHierarchy() ? o : nullptr;
+}
+
 void AutoPlayer::tap(std::string_view path) {
     eng::ui::tap(engine_, path);
     lastTapFrame_ = engine_.time().frameCount();
@@ -66,7 +88,10 @@ void AutoPlayer::think() {
     if (engine_.sceneLoads() != sceneLoads_) {  // a new level: a fresh look at the screen
         sceneLoads_ = engine_.sceneLoads();
         resultSeen_ = false;
-            resultFrame_ = -1;
+        resultFrame_ = -1;
+        seen_.clear();
+        player_.reset();
+        camera_.reset();
     }
     const std::int64_t frame = engine_.time().frameCount();
     const bool canTap = frame - lastTapFrame_ > kReadFrames;
@@ -110,12 +135,12 @@ void AutoPlayer::think() {
         return;
     if (skill_ <= 0.0) return;  // stands and never fires
 
-    if (eng::GameObject* player = engine_.findWithTag("Player")) fight(*player);
+    if (eng::GameObject* player = tagged(player_, "Player")) fight(*player);
 }
 
 void AutoPlayer::aimAt(eng::GameObject& player, glm::vec3 target, bool& aligned) {
-    auto* look = player.getComponent<kit::FPSLook>();
-    eng::GameObject* camera = engine_.findWithTag("MainCamera");
+    auto* look = look_.of(player);
+    eng::GameObject* camera = tagged(camera_, "MainCamera");
     if (!look || !camera) return;
     const glm::vec3 eye = camera->transform().position();
     const glm::vec3 to = target - eye;
@@ -141,9 +166,9 @@ void AutoPlayer::fight(eng::GameObject& player) {
     const glm::vec3 me = player.transform().position();
 
     // A hurt player heals while kits last.
-    if (auto* bar = engine_.find(scenes::ui::HealthSlider)) {
+    if (auto* bar = shownAt(scenes::ui::HealthSlider)) {
         auto* slider = bar->getComponent<eng::ui::Slider>();
-        auto* label = engine_.find(scenes::ui::KitsLabel);
+        auto* label = shownAt(scenes::ui::KitsLabel);
         const auto kits = label && label->getComponent<eng::ui::Text>()
                               ? eng::parseInt(label->getComponent<eng::ui::Text>()->text())
                               : std::nullopt;
@@ -155,7 +180,7 @@ void AutoPlayer::fight(eng::GameObject& player) {
     }
 
     // The nearest soldier the radar shows, preferring one in plain sight.
-    eng::GameObject* camera = engine_.findWithTag("MainCamera");
+    eng::GameObject* camera = tagged(camera_, "MainCamera");
     const glm::vec3 eye = camera ? camera->transform().position() : me + glm::vec3(0, 1.6f, 0);
     auto& physics = engine_.service<eng::Physics>();
     glm::vec3 best{0.0f};

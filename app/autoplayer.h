@@ -1,15 +1,22 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/engine/random.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
 
 namespace eng {
 class Engine;
 class GameObject;
 }  // namespace eng
+namespace kit {
+class FPSLook;
+}
 
 namespace runner {
 
@@ -34,8 +41,13 @@ public:
 private:
     void fight(eng::GameObject& player);
     void aimAt(eng::GameObject& player, glm::vec3 target, bool& aligned);
-    bool panelOpen(std::string_view path) const { return shown(engine_, path); }
+    bool panelOpen(std::string_view path) { return shownAt(path) != nullptr; }
+    eng::GameObject* shownAt(std::string_view path);
     void tap(std::string_view path);
+    // What the screen shows at that path, or under that tag: looked up once a scene and
+    // again only when what was found is gone (or no longer carries the tag).
+    eng::GameObject* at(std::string_view path);
+    eng::GameObject* tagged(eng::Ref<eng::GameObject>& kept, std::string_view tag);
 
     Session& session_;
     eng::Engine& engine_;
@@ -55,6 +67,10 @@ private:
     int seenFrames_ = 0;
     std::int64_t sceneLoads_ = -1;
     std::int64_t resultFrame_ = -1;
+    std::vector<std::pair<std::string_view, eng::Ref<eng::GameObject>>> seen_;
+    eng::Ref<eng::GameObject> player_;
+    eng::Ref<eng::GameObject> camera_;
+    eng::KeptComponent<kit::FPSLook> look_;
     eng::Random rng_;
 };
 

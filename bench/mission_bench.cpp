@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "mission/CountManager.h"
 #include "mission/InGameUIManager.h"
+#include "platform/engine/physics/physics.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ void BM_MissionFrame(benchmark::State& state) {
     }
     state.counters["simulated/wall"] = benchmark::Counter(
         static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+    // Colliders brought in line again per frame, of how many there are.
+    auto& physics = fight->session->engine().service<eng::Physics>();
+    state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+    state.counters["resyncs/frame"] = static_cast<double>(physics.poseSyncs()) /
+                                      static_cast<double>(fight->session->engine().time().frameCount());
 }
 BENCHMARK(BM_MissionFrame)->Arg(0)->Arg(19);
 

@@ -77,9 +77,14 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     auto& gunner = e.create("Gunner").addComponent<Gunner>(static_cast<int>(state.range(0)));
     for (int i = 0; i < 50; ++i) e.frame(0.02);  // settle
+    Physics& physics = e.service<Physics>();
+    const std::uint64_t before = physics.poseSyncs();
     for (auto _ : state) e.frame(0.02);
     benchmark::DoNotOptimize(gunner.hits);
-    state.counters["colliders"] = static_cast<double>(e.service<Physics>().colliderCount());
+    state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+    // Only the movers: the statics are not looked at again.
+    state.counters["resyncs/step"] = static_cast<double>(physics.poseSyncs() - before) /
+                                     static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PhysicsStep)->Arg(0)->Arg(100)->ArgName("rays")->Unit(benchmark::kMicrosecond);

@@ -39,6 +39,7 @@ void GameObject::setActive(bool active) {
 void GameObject::attach(std::shared_ptr<Component> component) {
     component->owner_ = this;
     components_.push_back(component);
+    transform_.contentChanged();
     engine_.attached(*this, std::move(component));
 }
 

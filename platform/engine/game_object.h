@@ -58,6 +58,8 @@ public:
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
     bool survivesLoads() const { return survivesLoads_; }
+    // Unique in its engine for the run, so a kept lookup can tell one object from another.
+    std::uint64_t id() const { return id_; }
 
 private:
     friend class Engine;
@@ -74,6 +76,34 @@ private:
     bool survivesLoads_ = false;
     std::uint64_t id_ = 0;
     std::vector<std::shared_ptr<Component>> components_;
+};
+
+// The first component of type T on an object, for code that asks every frame: looked up
+// again only when asked about another object, when that object gained a component or when
+// the one found was destroyed.
+template <class T>
+class KeptComponent {
+public:
+    T* of(const GameObject& object);
+
+private:
+    std::uint64_t object_ = 0;  // id; 0 is no object
+    std::uint64_t changes_ = 0;
+    Ref<T> found_;
+    bool any_ = false;
+};
+
+// Every component of type T on an object and below it, active or not (callers check), kept
+// the same way.
+template <class T>
+class KeptComponentsInChildren {
+public:
+    const std::vector<Ref<T>>& of(const GameObject& object);
+
+private:
+    std::uint64_t object_ = 0;
+    std::uint64_t changes_ = 0;
+    std::vector<Ref<T>> found_;
 };
 
 }  // namespace eng
@@ -127,6 +157,30 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     collectInChildren(out, includeInactive);
     return out;
+}
+
+template <class T>
+T* KeptComponent<T>::of(const GameObject& object) {
+    if (object.id() == object_ && object.transform().contentChanges() == changes_) {
+        if (!any_) return nullptr;
+        if (T* t = found_.get()) return t;
+    }
+    object_ = object.id();
+    changes_ = object.transform().contentChanges();
+    T* t = object.getComponent<T>();
+    found_ = Ref<T>(t);
+    any_ = t != nullptr;
+    return t;
+}
+
+template <class T>
+const std::vector<Ref<T>>& KeptComponentsInChildren<T>::of(const GameObject& object) {
+    if (object.id() == object_ && object.transform().contentChanges() == changes_) return found_;
+    object_ = object.id();
+    changes_ = object.transform().contentChanges();
+    found_.clear();
+    for (T* t : object.getComponentsInChildren<T>(true)) found_.emplace_back(*t);
+    return found_;
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "platform/engine/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -73,8 +74,72 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 }
 
 void Transform::detach() {
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        parent_->contentChanged();
+        std::erase(parent_->children_, this);
+    }
     parent_ = nullptr;
+    moved();
+}
+
+void Transform::contentChanged() {
+    for (Transform* t = this; t; t = t->parent_) ++t->contentChanges_;
+}
+
+void Transform::moved() {
+    ++changes_;
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->moved();
+}
+
+void Transform::refresh() const {
+    if (!dirty_) return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        parent_->refresh();
+        world_ = parent_->world_ * local;
+        position_ = glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.0f));
+        rotation_ = parent_->rotation_ * localRotation_;
+        scale_ = parent_->scale_ * localScale_;
+    } else {
+        world_ = local;
+        position_ = localPosition_;
+        rotation_ = localRotation_;
+        scale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+namespace {
+
+// Bit for bit, so a set of -0 over 0 still counts as a change.
+template <class T>
+bool same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void Transform::setLocalPosition(glm::vec3 p) {
+    if (same(p, localPosition_)) return;
+    localPosition_ = p;
+    moved();
+}
+
+void Transform::setLocalRotation(glm::quat r) {
+    r = glm::normalize(r);
+    if (same(r, localRotation_)) return;
+    localRotation_ = r;
+    moved();
+}
+
+void Transform::setLocalScale(glm::vec3 s) {
+    if (same(s, localScale_)) return;
+    localScale_ = s;
+    moved();
 }
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
@@ -84,7 +149,11 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     const glm::quat r = rotation();
     detach();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->contentChanged();
+    }
+    moved();
     if (keepWorldPose) setPositionAndRotation(p, r);
     const bool nowActive = owner_.activeInHierarchy();
     if (wasActive != nowActive) {
@@ -96,31 +165,35 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 }
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * m : m;
+    refresh();
+    return world_;
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f))
-                   : localPosition_;
+    if (!parent_) return localPosition_;
+    refresh();
+    return position_;
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    refresh();
+    return rotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    refresh();
+    return scale_;
 }
 
 void Transform::setPosition(glm::vec3 p) {
-    localPosition_ =
-        parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f)) : p;
+    setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f))
+                             : p);
 }
 
 void Transform::setRotation(glm::quat r) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
 }
 
 void Transform::setPositionAndRotation(glm::vec3 p, glm::quat r) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -9,7 +10,8 @@ namespace eng {
 class GameObject;
 
 // Position, rotation and scale relative to the parent, and the ordered children.
-// World values are derived on demand so a parent move never leaves children stale.
+// World values are derived on demand and kept until this transform, an ancestor or the parent
+// link changes: a change marks the whole subtree, so a parent move never leaves children stale.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -34,9 +36,9 @@ public:
     glm::vec3 localPosition() const { return localPosition_; }
     glm::quat localRotation() const { return localRotation_; }
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
-    void setLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
-    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+    void setLocalPosition(glm::vec3 p);
+    void setLocalRotation(glm::quat r);
+    void setLocalScale(glm::vec3 s);
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -54,9 +56,21 @@ public:
     void translate(glm::vec3 delta) { setPosition(position() + delta); }
     void rotate(glm::quat delta) { setLocalRotation(localRotation_ * delta); }
 
+    // Goes up whenever the world pose may have changed (own set, an ancestor's, a reparent):
+    // equal counts mean an unchanged pose.
+    std::uint64_t changes() const { return changes_; }
+    // Goes up whenever a component is added here or below, or an object joins or leaves the
+    // subtree: a lookup over the subtree made at an equal count still holds, but for what
+    // was destroyed since.
+    std::uint64_t contentChanges() const { return contentChanges_; }
+
 private:
     friend class Engine;
+    friend class GameObject;
     void detach();
+    void contentChanged();
+    void moved();
+    void refresh() const;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -64,6 +78,16 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::uint64_t changes_ = 0;
+    std::uint64_t contentChanges_ = 0;
+    // World values as of the last refresh; stale while dirty_. A dirty transform's whole
+    // subtree is dirty and has counted a change since it was last read, so marking stops
+    // at the first one already marked.
+    mutable bool dirty_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::vec3 position_{0.0f};
+    mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 scale_{1.0f};
 };
 
 }  // namespace eng

@@ -21,6 +21,7 @@ void Collider::onDisable() {
 }
 
 void Collider::changed() {
+    ++shapeChanges_;
     if (entry_) physics_->touch();
 }
 

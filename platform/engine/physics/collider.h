@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -58,6 +60,7 @@ private:
     friend class CharacterController;
 
     glm::vec3 center_{0.0f};
+    std::uint64_t shapeChanges_ = 0;
     bool trigger_ = false;
     Physics* physics_ = nullptr;
     phys::Entry* entry_ = nullptr;

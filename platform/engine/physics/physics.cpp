@@ -67,6 +67,7 @@ void Physics::syncTransforms() { sync(); }
 
 std::size_t Physics::colliderCount() const { return world_->entries.size(); }
 std::size_t Physics::bodyCount() const { return world_->bodies.size(); }
+std::uint64_t Physics::poseSyncs() const { return world_->poseSyncs; }
 
 void Physics::physicsStep(float dt) {
     world_->sync(true);

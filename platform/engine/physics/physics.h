@@ -67,6 +67,9 @@ public:
     void syncTransforms();
     std::size_t colliderCount() const;
     std::size_t bodyCount() const;
+    // Colliders whose pose was read again to bring Bullet in line, over the run; one that
+    // has not moved since costs nothing and does not count.
+    std::uint64_t poseSyncs() const;
 
     void physicsStep(float dt) override;
     void afterLateUpdate() override { stale_ = true; }

@@ -360,6 +360,15 @@ void World::syncPose(Body& b, bool step) {
     }
 }
 
+void World::refilter(Entry& e, int layer) {
+    btCollisionObject& o = *e.object;
+    if (layer == e.layer && o.getBroadphaseHandle()->m_collisionFilterMask == maskOf(layer))
+        return;
+    e.layer = layer;
+    world.removeCollisionObject(&o);
+    world.addCollisionObject(&o, groupOf(layer), maskOf(layer));
+}
+
 void World::sync(bool step) {
     // Destroyed since the last look: gone now, though the memory lasts to the frame's end.
     for (std::size_t i = bodies.size(); i-- > 0;)
@@ -370,15 +379,27 @@ void World::sync(bool step) {
     for (auto& ep : entries) {
         Entry& e = *ep;
         const Collider& c = *e.collider;
+        const Transform& t = c.transform();
+        const int layer = c.gameObject().layer();
+        const bool linked = e.bound && !e.rebind && e.trigger == c.isTrigger() &&
+                            e.parent == t.parent();
+        if (linked && e.poseSeen == t.changes() && e.shapeSeen == c.shapeChanges_) {
+            // Neither moved nor reshaped: only the layer may need a look.
+            if (e.object)
+                refilter(e, layer);
+            else
+                e.layer = layer;
+            continue;
+        }
+        ++poseSyncs;
         const WorldShape ws = c.worldShape();
-        const bool rebuildIt = !e.bound || e.rebind || e.trigger != c.isTrigger() ||
-                               e.parent != c.transform().parent() || !sameDims(ws, e.shape);
-        if (rebuildIt) {
+        e.poseSeen = t.changes();
+        e.shapeSeen = c.shapeChanges_;
+        if (!linked || !sameDims(ws, e.shape)) {
             if (e.bound) unbind(e);
             bind(e, ws);
             continue;
         }
-        const int layer = c.gameObject().layer();
         if (e.object) {
             btCollisionObject& o = *e.object;
             if (ws.position != e.shape.position || ws.rotation != e.shape.rotation) {
@@ -386,12 +407,7 @@ void World::sync(bool step) {
                 world.updateSingleAabb(&o);
                 e.shape = ws;
             }
-            if (layer != e.layer || o.getBroadphaseHandle()->m_collisionFilterMask !=
-                                        maskOf(layer)) {
-                e.layer = layer;
-                world.removeCollisionObject(&o);
-                world.addCollisionObject(&o, groupOf(layer), maskOf(layer));
-            }
+            refilter(e, layer);
         } else {
             e.layer = layer;
             glm::vec3 p;
@@ -570,6 +586,7 @@ std::optional<SweepHit> World::sweep(const btConvexShape& shape, glm::vec3 from,
 
 void World::place(Entry& e, glm::vec3 position) {
     e.shape.position = position;
+    e.poseSeen = Entry::kUnseen;  // the next sync puts it back where its transform says
     if (!e.object) return;
     e.object->setWorldTransform(bt(position, e.shape.rotation));
     world.updateSingleAabb(e.object.get());

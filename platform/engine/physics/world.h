@@ -54,6 +54,11 @@ struct Entry final : Node {
     int layer = 0;
     bool trigger = false;
     const Transform* parent = nullptr;
+    // The transform's and the collider's change counts when last brought in line; a step
+    // looks no further at an entry whose counts still match.
+    static constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
+    std::uint64_t poseSeen = kUnseen;
+    std::uint64_t shapeSeen = kUnseen;
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object;
 };
@@ -146,12 +151,14 @@ struct World {
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<Pair> pairs;                      // touching after the last step, by key
     std::uint64_t nextId = 1;
+    std::uint64_t poseSyncs = 0;  // entries whose pose was looked at again, for tests and benches
     int boundSinceOptimize = 0;  // statics added since the broadphase was last rebuilt
     int optimizeIn = 0;          // steps until it is
 
 private:
     void bind(Entry& e, const WorldShape& ws);
     void unbind(Entry& e);
+    void refilter(Entry& e, int layer);
     void leaveBody(Entry& e);
     void refreshCompound(Body& b);
     void rebuild(Body& b);

@@ -14,7 +14,7 @@ constexpr float kStick = 2.0f;
 }  // namespace
 
 eng::CharacterController* FPSWalker::controller() const {
-    return gameObject().getComponent<eng::CharacterController>();
+    return controller_.of(gameObject());
 }
 
 bool FPSWalker::grounded() const {

@@ -35,6 +35,7 @@ protected:
 private:
     glm::vec3 velocity_{0.0f};
     float fall_ = 0.0f;
+    mutable eng::KeptComponent<eng::CharacterController> controller_;
 };
 
 }  // namespace kit

@@ -32,17 +32,19 @@ glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 
 eng::GameObject* SoldierAI::target() const {
     if (eng::GameObject* chosen = target_.get()) return chosen;
-    return engine().findWithTag("Player");
+    // Tags are matched among active objects only; the one found stays while it qualifies.
+    if (eng::GameObject* p = player_.get(); p && p->tag() == "Player" && p->activeInHierarchy())
+        return p;
+    player_ = engine().findWithTag("Player");
+    return player_.get();
 }
 
-namespace {
 // Nothing to fight: gone, hidden, or a soldier already down.
-bool fightable(const eng::GameObject* t) {
+bool SoldierAI::fightable(const eng::GameObject* t) const {
     if (!t || !t->activeInHierarchy()) return false;
-    const auto* h = t->getComponent<SoldierHealth>();
+    const auto* h = targetHealth_.of(*t);
     return !h || !h->dead;
 }
-}  // namespace
 
 bool SoldierAI::paused() const { return engine().time().time() < pausedUntil_; }
 
@@ -60,7 +62,7 @@ void SoldierAI::stop() {
 }
 
 eng::NavAgent* SoldierAI::agent() const {
-    auto* a = gameObject().getComponent<eng::NavAgent>();
+    auto* a = agent_.of(gameObject());
     return a && a->isActiveAndEnabled() ? a : nullptr;
 }
 
@@ -119,8 +121,9 @@ glm::vec3 SoldierAI::aimPoint(const eng::GameObject& t) const {
     // The chest, from what the target's colliders cover: whatever its origin or size.
     bool any = false;
     eng::Bounds all;
-    for (const eng::Collider* c : t.getComponentsInChildren<eng::Collider>()) {
-        if (!c->isActiveAndEnabled() || c->isTrigger()) continue;
+    for (const eng::Ref<eng::Collider>& ref : targetColliders_.of(t)) {
+        const eng::Collider* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || c->isTrigger()) continue;
         const eng::Bounds b = c->bounds();
         all.min = any ? glm::min(all.min, b.min) : b.min;
         all.max = any ? glm::max(all.max, b.max) : b.max;

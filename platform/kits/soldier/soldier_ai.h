@@ -4,17 +4,19 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 #include "platform/kits/damage.h"
 #include "platform/engine/signal.h"
 
 namespace eng {
-class GameObject;
+class Collider;
 class NavAgent;
 }  // namespace eng
 
 namespace kit {
+
+class SoldierHealth;
 
 enum class AiState { Idle, Chase, Attack, Dead };
 
@@ -74,6 +76,7 @@ protected:
 
 private:
     eng::NavAgent* agent() const;
+    bool fightable(const eng::GameObject* target) const;
     glm::vec3 aimPoint(const eng::GameObject& target) const;
     bool lineOfSight(const eng::GameObject& target) const;
     void chase(const eng::GameObject& target);
@@ -90,6 +93,11 @@ private:
     float repathIn_ = 0.0f;
     glm::vec2 aimOffset_{0.0f};  // yaw, pitch error of this sighting
     int shots_ = 0;
+    // Looked up every frame, resolved once.
+    mutable eng::Ref<eng::GameObject> player_;
+    mutable eng::KeptComponent<eng::NavAgent> agent_;
+    mutable eng::KeptComponent<SoldierHealth> targetHealth_;
+    mutable eng::KeptComponentsInChildren<eng::Collider> targetColliders_;
 };
 
 }  // namespace kit

@@ -55,6 +55,18 @@ private:
     std::function<void()> body_;
 };
 
+// Runs a body each update.
+class Script : public Component {
+public:
+    explicit Script(std::function<void()> body) : body_(std::move(body)) {}
+
+protected:
+    void update() override { body_(); }
+
+private:
+    std::function<void()> body_;
+};
+
 class PhysicsTest : public ::testing::Test {
 protected:
     GameObject& box(const std::string& name, glm::vec3 pos, glm::vec3 size, int layer = 0) {
@@ -145,6 +157,51 @@ TEST_F(PhysicsTest, QueriesSeeMovesAndDestroysBeforeTheNextStep) {
     EXPECT_FALSE(physics.raycast({0, 3, 0}, {1, 0, 0}));
     e.frame();
     EXPECT_EQ(physics.colliderCount(), 0u);
+}
+
+// Statics cost nothing while they stay put, and a script that moves one (or its parent)
+// between steps is seen by the next step's queries.
+TEST_F(PhysicsTest, OnlyMovedCollidersAreBroughtInLineEachStep) {
+    floor();
+    for (int i = 0; i < 20; ++i) box("Crate", {static_cast<float>(i) * 3.0f - 30.0f, 0.5f, 8}, {1, 1, 1});
+    GameObject& frame = e.create("Frame");
+    frame.transform().setPosition({5, 0, 0});
+    GameObject& door = e.create("Door", frame);
+    door.transform().setLocalPosition({0, 1, 0});
+    door.addComponent<BoxCollider>(glm::vec3(1, 2, 4));
+    GameObject& pacer = box("Pacer", {-5, 0.5f, -8}, {1, 1, 1});
+    float x = -5.0f;
+    std::vector<bool> seen;
+    pacer.addComponent<Stepper>([&] {
+        x += 0.01f;
+        pacer.transform().setPosition({x, 0.5f, -8});
+        // Looks through the doorway the update may have cleared since the last step.
+        seen.push_back(physics.raycast({0, 1, 0}, {1, 0, 0}, 20.0f).has_value());
+    });
+    for (int i = 0; i < 5; ++i) e.frame(0.02);
+    const std::uint64_t before = physics.poseSyncs();
+    for (int i = 0; i < 50; ++i) e.frame(0.02);
+    // The pacer alone, once a step: its ray brings it in before the step looks.
+    EXPECT_EQ(physics.poseSyncs() - before, 50u);
+
+    // Scripts move things in their update; the next step's ray sees where they went.
+    std::function<void()> edit;
+    pacer.addComponent<Script>([&] {
+        if (edit) edit();
+        edit = nullptr;
+    });
+    const auto after = [&](std::function<void()> change) {
+        edit = std::move(change);
+        e.frame(0.02);  // the update makes the change
+        e.frame(0.02);  // the step after it looks
+        return seen.back();
+    };
+    ASSERT_TRUE(seen.back());
+    EXPECT_FALSE(after([&] { frame.transform().setPosition({5, 5, 0}); }));
+    EXPECT_TRUE(after([&] { door.transform().setLocalPosition({0, -4, 0}); }));
+    // A change of shape is seen too, though nothing moved.
+    EXPECT_FALSE(after([&] { door.getComponent<BoxCollider>()->setCenter({0, 3, 0}); }));
+    EXPECT_TRUE(physics.raycast({0, 4, 0}, {1, 0, 0}, 20.0f));
 }
 
 TEST_F(PhysicsTest, SphereCastAndOverlapSphere) {
