@@ -61,6 +61,14 @@ void parseScreen(const std::string& screen, Options& o) {
     o.screenHeight = std::stoi(m[2]);
 }
 
+// A run whose progress did not reach the store is not a run that went well.
+int saved(Session& session) {
+    const std::string problem = session.saveStore();
+    if (problem.empty()) return kOk;
+    return fail(kFault, "the last save of the store failed (" + problem +
+                            "); progress since the last good save is lost");
+}
+
 void printSummary(const Session& session) {
     const Summary s = session.summary();
     if (session.options().summary == "json")
@@ -78,7 +86,7 @@ int play(const Options& o) {
         session.frame();
     }
     printSummary(session);
-    return kOk;
+    return saved(session);
 }
 
 int runScript(const Options& o, const std::string& path) {
@@ -86,8 +94,9 @@ int runScript(const Options& o, const std::string& path) {
     Session session(o);
     const std::string failure = script.run(session);
     printSummary(session);
+    const int status = saved(session);
     if (!failure.empty()) return fail(kFault, failure);
-    return kOk;
+    return status;
 }
 
 struct PrefsArgs {
@@ -97,14 +106,45 @@ struct PrefsArgs {
     std::string value;
 };
 
+// One line per key whatever the bytes: tabs, newlines and backslashes are written as \t, \n
+// and \\, so a line splits back into its three fields.
+std::string listed(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\\': out += "\\\\"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 int prefs(const std::string& verb, const PrefsArgs& a) {
     eng::Log log;
-    log.setSink([](std::string_view line, bool) { std::cerr << line << "\n"; });
+    log.setSink(eng::Log::fileSink(stderr));
     const std::string path = a.store.empty() ? defaultStorePath("shooter") : a.store;
-    auto store = eng::PrefStore::open(path, log);
+    const bool reading = verb == "list" || verb == "get";
+    eng::PrefOptions options;
+    options.readOnly = reading;  // a look changes nothing on disk
+    auto store = eng::PrefStore::open(path, log, options);
+    switch (store->opened()) {
+        case eng::PrefOpen::NoFile:
+            return fail(kBadArguments, "no preference store at " + path);
+        case eng::PrefOpen::InUse:
+            return fail(kBadArguments, "preference store " + path + " " + store->problem() +
+                                           "; nothing was written");
+        case eng::PrefOpen::Unusable:
+            // The store said why, once.
+            return reading ? kFault : fail(kFault, "nothing was written to " + path);
+        default: break;
+    }
     if (verb == "list") {
         for (const auto& [key, value] : store->entries())
-            std::cout << key << '\t' << typeName(value.type) << '\t' << valueText(value) << '\n';
+            std::cout << listed(key) << '\t' << typeName(value.type) << '\t'
+                      << listed(valueText(value)) << '\n';
         return kOk;
     }
     if (verb == "get") {
@@ -123,6 +163,8 @@ int prefs(const std::string& verb, const PrefsArgs& a) {
         store->deleteKey(a.key);
     }
     store->save();
+    if (!store->problem().empty())
+        return fail(kFault, "nothing was written to " + path + " (" + store->problem() + ")");
     return kOk;
 }
 

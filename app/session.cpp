@@ -19,13 +19,15 @@ namespace runner {
 Session::Session(const Options& options) : options_(options) {
     if (options_.game != "shooter")
         throw UsageError("the air-combat game is not in this build yet");
-    eng::Log early;
-    if (!options_.quiet) early.setSink(eng::Log::stdoutSink());
+    storeLog_.setSink(eng::Log::fileSink(stderr));
     const std::string path = options_.store.empty() ? defaultStorePath(options_.game) : options_.store;
     eng::EngineConfig config;
     config.seed = options_.seed;
     config.frameTime = options_.frameTime;
-    config.store = eng::PrefStore::open(path, early);
+    config.store = eng::PrefStore::open(path, storeLog_);
+    if (config.store->opened() == eng::PrefOpen::InUse)
+        throw UsageError("preference store " + path + " " + config.store->problem() +
+                         "; one process plays on a store at a time");
     engine_ = std::make_unique<eng::Engine>(std::move(config));
     if (!options_.quiet) engine_->log().setSink(eng::Log::stdoutSink());
 
@@ -116,6 +118,11 @@ void Session::noteScene() {
     run.timed = run.match && LevelAndModeHandler::TimerMode;
     runs_.push_back(run);
     playerDown_ = false;
+}
+
+std::string Session::saveStore() {
+    engine_->prefs().commit();
+    return engine_->prefs().problem();
 }
 
 Summary Session::summary() const {

@@ -29,6 +29,9 @@ public:
     double simSeconds() const;
 
     Summary summary() const;
+    // Commits what is still pending; empty when everything the run wrote reached the store's
+    // file, else why it did not.
+    std::string saveStore();
     const std::vector<RunRecord>& runs() const { return runs_; }
 
 private:
@@ -36,6 +39,7 @@ private:
     void noteLevel();
 
     Options options_;
+    eng::Log storeLog_;  // the store's notices, on standard error even with --quiet
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<TraceWriter> trace_;
     std::vector<int> scenes_;

@@ -29,11 +29,13 @@ void CashManager::awake() {
     instance = *this;
     store_ = engine().prefsHandle();
     eng::PrefStore& prefs = engine().prefs();
-    if (!prefs.hasKey(keys::Cash)) {
+    // A "CASH" row the store could not read is saved progress all the same: set up nothing over
+    // it, and read it as its default.
+    if (!prefs.hasKey(keys::Cash) && !prefs.unreadable(keys::Cash)) {
         initializePreferences();
         return;
     }
-    currentCash = prefs.getInt(keys::Cash);
+    currentCash = prefs.getInt(keys::Cash, keys::defaults::Cash);
     currentCrystals = prefs.getInt(keys::Crystals);
     LevelAndModeHandler::levelGifts = prefs.getInt(keys::LevelGifts);
 }

@@ -2,9 +2,14 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -19,9 +24,6 @@ namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Long enough to outwait a tool reading the file, short enough not to stall the game for long.
-constexpr int kBusyMs = 2000;
 
 // The value column has no declared type, so it keeps what it is given: a REAL stays a REAL
 // even when it holds a whole number.
@@ -53,16 +55,12 @@ struct Failure {
     bool damage = false;  // the file's content is at fault, not the moment or the machine
 };
 
-bool transient(int rc) {
+// Only SQLite's own verdict on the bytes is damage. A full disk, an I/O error, a permission or a
+// busy lock says nothing about the file, and setting it aside would lose a healthy store.
+Failure failure(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-           primary == SQLITE_INTERRUPT;
-}
-
-Failure failure(sqlite3* db, int rc, const std::string& path) {
-    std::error_code ec;
-    const bool damage = !transient(rc) && fs::is_regular_file(path, ec);
-    return {db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), damage};
+    return {db ? sqlite3_errmsg(db) : sqlite3_errstr(rc),
+            primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB};
 }
 
 Stmt prepare(sqlite3* db, const char* sql, int& rc) {
@@ -76,22 +74,30 @@ std::string_view columnText(sqlite3_stmt* s, int col) {
     return text ? std::string_view(text, sqlite3_column_bytes(s, col)) : std::string_view();
 }
 
-std::optional<Failure> quickCheck(sqlite3* db, const std::string& path) {
+std::optional<Failure> quickCheck(sqlite3* db) {
     int rc = 0;
     const Stmt s = prepare(db, "PRAGMA quick_check", rc);
-    if (rc != SQLITE_OK) return failure(db, rc, path);
+    if (rc != SQLITE_OK) return failure(db, rc);
     rc = sqlite3_step(s.get());
-    if (rc != SQLITE_ROW) return failure(db, rc, path);
-    const std::string_view verdict = columnText(s.get(), 0);
-    if (verdict != "ok") return Failure{"integrity check: " + std::string(verdict), true};
-    return std::nullopt;
+    if (rc != SQLITE_ROW) return failure(db, rc);
+    const std::string verdict(columnText(s.get(), 0));
+    if (verdict == "ok") return std::nullopt;
+    // A page the check could not read is told as "error code=N": that is the disk's fault, not
+    // the file's, unless N is SQLite's own word for damage.
+    for (std::string::size_type at = 0;
+         (at = verdict.find("error code=", at)) != std::string::npos;) {
+        at += 11;
+        const int code = std::atoi(verdict.c_str() + at);
+        if (!failure(nullptr, code).damage) return failure(nullptr, code);
+    }
+    return Failure{"integrity check: " + verdict, true};
 }
 
 // A missing table is created later; a table of another shape cannot be repaired.
-std::optional<Failure> checkSchema(sqlite3* db, const std::string& path, bool& present) {
+std::optional<Failure> checkSchema(sqlite3* db, bool& present) {
     int rc = 0;
     const Stmt s = prepare(db, "SELECT name, pk FROM pragma_table_info('prefs')", rc);
-    if (rc != SQLITE_OK) return failure(db, rc, path);
+    if (rc != SQLITE_OK) return failure(db, rc);
     int columns = 0;
     bool shaped = true;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
@@ -103,7 +109,7 @@ std::optional<Failure> checkSchema(sqlite3* db, const std::string& path, bool& p
         else
             shaped = shaped && (name == "type" || name == "value") && pk == 0;
     }
-    if (rc != SQLITE_DONE) return failure(db, rc, path);
+    if (rc != SQLITE_DONE) return failure(db, rc);
     present = columns > 0;
     if (present && (columns != 3 || !shaped))
         return Failure{"the prefs table has an unknown layout", true};
@@ -136,34 +142,108 @@ std::optional<PrefValue> readValue(sqlite3_stmt* s) {
     return std::nullopt;
 }
 
-std::optional<Failure> loadRows(sqlite3* db, const std::string& path, PrefMap& values) {
+// A key held as a blob is still that key to whoever wrote it.
+std::string_view columnBytes(sqlite3_stmt* s, int col) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, col));
+    return bytes ? std::string_view(bytes, sqlite3_column_bytes(s, col)) : std::string_view();
+}
+
+std::optional<Failure> loadRows(sqlite3* db, PrefMap& values, PrefKeySet& unreadable) {
     int rc = 0;
     const Stmt s = prepare(db, "SELECT key, type, value FROM prefs", rc);
-    if (rc != SQLITE_OK) return failure(db, rc, path);
+    if (rc != SQLITE_OK) return failure(db, rc);
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        if (sqlite3_column_type(s.get(), 0) != SQLITE_TEXT) continue;
-        if (auto v = readValue(s.get()))
+        const bool textKey = sqlite3_column_type(s.get(), 0) == SQLITE_TEXT;
+        auto v = textKey ? readValue(s.get()) : std::nullopt;
+        if (v)
             values.insert_or_assign(std::string(columnText(s.get(), 0)), std::move(*v));
+        else
+            unreadable.emplace(textKey ? columnText(s.get(), 0) : columnBytes(s.get(), 0));
     }
-    if (rc != SQLITE_DONE) return failure(db, rc, path);
+    if (rc != SQLITE_DONE) return failure(db, rc);
     return std::nullopt;
 }
 
 // Reads and checks the file without writing to it, so a damaged file is set aside unchanged.
-std::optional<Failure> openAndRead(const std::string& path, Db& db, PrefMap& values) {
-    values.clear();
+std::optional<Failure> openAndRead(const std::string& path, const PrefOptions& options, Db& db,
+                                   PrefFile::Opened& out) {
+    out.values.clear();
+    out.unreadable.clear();
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = options.readOnly ? SQLITE_OPEN_READONLY
+                                       : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags,
+                                   options.vfs.empty() ? nullptr : options.vfs.c_str());
     db.reset(raw);
-    if (rc != SQLITE_OK) return failure(raw, rc, path);
-    sqlite3_busy_timeout(raw, kBusyMs);
-    if (auto f = quickCheck(raw, path)) return f;
+    if (rc != SQLITE_OK) return failure(raw, rc);
+    sqlite3_busy_timeout(raw, options.busyMs);
+    if (auto f = quickCheck(raw)) return f;
     bool present = false;
-    if (auto f = checkSchema(raw, path, present)) return f;
+    if (auto f = checkSchema(raw, present)) return f;
     if (present)
-        if (auto f = loadRows(raw, path, values)) return f;
+        if (auto f = loadRows(raw, out.values, out.unreadable)) return f;
     return std::nullopt;
+}
+
+// Keys are outside input: a few of them, short and printable, are enough to find the rows.
+std::string someKeys(const PrefKeySet& keys) {
+    std::string out;
+    int shown = 0;
+    for (const std::string& key : keys) {
+        if (shown == 3) return out + ", ...";
+        std::string printable = key.substr(0, 40);
+        for (char& c : printable)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        out += (shown++ ? ", \"" : "\"") + printable + "\"";
+    }
+    return out;
+}
+
+// The one-writer rule: an exclusive flock on "<path>.lock", held while the store is open. The
+// kernel drops it when the process ends, however it ends, so a killed run leaves no stale
+// lock; and it is not one of SQLite's own locks on the database, so readers of the WAL in other
+// processes (prefs get during a play) read on. SQLite's exclusive locking mode would shut
+// those readers out.
+struct Lock {
+    int fd = -1;
+    bool busy = false;
+    std::string error;
+};
+
+Lock takeLock(const std::string& path) {
+    Lock out;
+    const std::string name = path + ".lock";
+    out.fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (out.fd < 0) {
+        out.error = std::strerror(errno);
+        return out;
+    }
+    if (::flock(out.fd, LOCK_EX | LOCK_NB) == 0) {
+        // Who holds it, for the message the next writer gets.
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        const bool noted = ::ftruncate(out.fd, 0) == 0 &&
+                           ::pwrite(out.fd, pid.data(), pid.size(), 0) ==
+                               static_cast<ssize_t>(pid.size());
+        static_cast<void>(noted);  // only a nicer message for the next writer
+        return out;
+    }
+    const int why = errno;
+    out.busy = why == EWOULDBLOCK;
+    out.error = "is in use by another process";
+    if (out.busy) {
+        char buf[16] = {};
+        const ssize_t n = ::pread(out.fd, buf, sizeof buf - 1, 0);
+        std::string holder(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == '\0'))
+            holder.pop_back();
+        if (!holder.empty() && holder.find_first_not_of("0123456789") == std::string::npos)
+            out.error += " (pid " + holder + ")";
+    } else {
+        out.error = std::strerror(why);
+    }
+    ::close(out.fd);
+    out.fd = -1;
+    return out;
 }
 
 }  // namespace
@@ -213,49 +293,101 @@ std::string prepareWrites(sqlite3* db, PrefFile::Statements& st) {
 
 }  // namespace
 
-PrefFile::Opened PrefFile::open(const std::string& path, Log& log) {
+PrefFile::Opened PrefFile::open(const std::string& path, Log& log,
+                                const PrefOptions& options) {
     Opened out;
     const std::string what = "preference store " + path;
-    Db db;
-    std::string note;  // reported with whatever else goes wrong, in one line
-    if (auto f = openAndRead(path, db, out.values)) {
-        db.reset();
+    const auto unusable = [&](const std::string& reason, const std::string& said) {
         out.values.clear();
+        out.unreadable.clear();
+        out.status = PrefOpen::Unusable;
+        out.problem = reason;
+        log.error(said);
+        return std::move(out);
+    };
+    std::error_code ec;
+    const fs::file_status kind = fs::status(path, ec);
+    if (options.readOnly && !fs::exists(kind)) {
+        out.status = PrefOpen::NoFile;
+        out.problem = "there is no such file";
+        return out;
+    }
+    if (fs::exists(kind) && !fs::is_regular_file(kind))
+        return unusable("not a file", what + " cannot be opened (not a file); nothing is kept this run");
+
+    Db db;
+    if (options.readOnly) {
+        if (auto f = openAndRead(path, options, db, out)) {
+            const std::string said = f->damage ? " is damaged (" : " cannot be read (";
+            return unusable(f->reason, what + said + f->reason + "); left as it is");
+        }
+        if (!out.unreadable.empty())
+            log.error(what + " has rows this build cannot read (" + someKeys(out.unreadable) +
+                      "); they read as their defaults");
+        out.status = PrefOpen::ReadOnly;
+        return out;
+    }
+
+    Lock lock = takeLock(path);
+    if (lock.busy) {
+        out.status = PrefOpen::InUse;
+        out.problem = lock.error;
+        return out;
+    }
+    if (lock.fd < 0)
+        return unusable(lock.error, what + " cannot be locked for writing (" + lock.error +
+                                        "); nothing is kept this run");
+    const auto unlock = [&lock] { ::close(lock.fd); };
+
+    std::string note;  // reported with whatever else goes wrong, in one line
+    if (auto f = openAndRead(path, options, db, out)) {
+        db.reset();
         if (!f->damage) {
-            log.error(what + " cannot be opened (" + f->reason + "); nothing is kept this run");
-            return out;
+            unlock();
+            return unusable(f->reason, what + " cannot be opened (" + f->reason +
+                                           "); nothing is kept this run");
         }
         const SetAside aside = setAside(path);
         if (!aside.ok) {
-            log.error(what + " is damaged (" + f->reason + ") and cannot be set aside (" +
-                      aside.error + "); nothing is kept this run");
-            return out;
+            unlock();
+            return unusable(f->reason, what + " is damaged (" + f->reason +
+                                           ") and cannot be set aside (" + aside.error +
+                                           "); nothing is kept this run");
         }
         note = what + " is damaged (" + f->reason + "); kept it as " + aside.name +
                " and started fresh";
-        if (auto again = openAndRead(path, db, out.values)) {
-            log.error(note + ", but the new file cannot be opened (" + again->reason +
-                      "); nothing is kept this run");
-            return out;
+        if (auto again = openAndRead(path, options, db, out)) {
+            unlock();
+            return unusable(again->reason, note + ", but the new file cannot be opened (" +
+                                               again->reason + "); nothing is kept this run");
         }
     }
     auto st = std::make_unique<Statements>();
     if (const std::string error = prepareWrites(db.get(), *st); !error.empty()) {
-        log.error((note.empty() ? what : note) + ": cannot be written (" + error +
-                  "); nothing is kept this run");
-        return out;
+        st.reset();
+        db.reset();
+        unlock();
+        return unusable(error, (note.empty() ? what : note) + ": cannot be written (" + error +
+                                   "); nothing is kept this run");
     }
     if (!note.empty()) log.error(note);
-    out.file.reset(new PrefFile(path, db.release(), std::move(st)));
+    if (!out.unreadable.empty())
+        log.error(what + " has rows this build cannot read (" + someKeys(out.unreadable) +
+                  "); they read as their defaults and stay in the file until written");
+    out.status = PrefOpen::File;
+    out.file.reset(new PrefFile(path, db.release(), std::move(st), lock.fd));
     return out;
 }
 
-PrefFile::PrefFile(std::string path, sqlite3* db, std::unique_ptr<Statements> statements)
-    : path_(std::move(path)), db_(db), st_(std::move(statements)) {}
+PrefFile::PrefFile(std::string path, sqlite3* db, std::unique_ptr<Statements> statements,
+                   int lockFd)
+    : path_(std::move(path)), db_(db), st_(std::move(statements)), lockFd_(lockFd) {}
 
 PrefFile::~PrefFile() {
     st_.reset();
     sqlite3_close(db_);
+    // Last, so no other writer starts before this one's final checkpoint is done.
+    ::close(lockFd_);
 }
 
 bool PrefFile::apply(const PrefChanges& changes) {
@@ -291,11 +423,13 @@ bool PrefFile::apply(const PrefChanges& changes) {
     return true;
 }
 
-bool PrefFile::write(const PrefChanges& changes, bool durable) {
+bool PrefFile::write(const PrefChanges& changes, bool durable, std::string& error) {
     if (durable) run(st_->syncFull.get());
     bool ok = run(st_->begin.get());
+    if (!ok) error = sqlite3_errmsg(db_);
     if (ok) {
         ok = apply(changes) && run(st_->commit.get());
+        if (!ok) error = sqlite3_errmsg(db_);
         if (!ok && !sqlite3_get_autocommit(db_)) run(st_->rollback.get());
     }
     if (durable) run(st_->syncNormal.get());

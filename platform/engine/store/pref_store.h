@@ -19,10 +19,14 @@ class PrefFile;
 class PrefStore {
 public:
     static std::unique_ptr<PrefStore> memory();
-    // Creates the file if needed. A damaged or unreadable file is kept aside under
+    // Creates the file if needed. A file SQLite calls damaged is kept aside under
     // "<path>.damaged-N", reported once through log, and the store starts fresh; when the file
-    // cannot be used at all the store runs in memory, also reported once. ":memory:" is memory().
-    static std::unique_ptr<PrefStore> open(const std::string& path, Log& log);
+    // cannot be used at all (a full disk, an I/O error, a permission, another writer) it is left
+    // alone and the store runs in memory, also reported once. ":memory:" is memory(). Later
+    // notices (a commit that failed, and that it went through again) go to log too, so log
+    // must outlive the store.
+    static std::unique_ptr<PrefStore> open(const std::string& path, Log& log,
+                                           const PrefOptions& options = {});
 
     ~PrefStore();  // commits what is still pending
     PrefStore(const PrefStore&) = delete;
@@ -39,9 +43,16 @@ public:
     void deleteAll();
     std::optional<PrefValue> get(std::string_view key) const;
     std::vector<std::pair<std::string, PrefValue>> entries() const;  // sorted by key
+    // The file holds a row under key that this build cannot read; it reads as the default.
+    bool unreadable(std::string_view key) const;
+
+    PrefOpen opened() const { return opened_; }
+    // Empty while everything written so far reached the file (or no file was asked for);
+    // else why it did not: the file could not be used, or the last commit failed.
+    const std::string& problem() const { return problem_; }
 
     // End of frame: the frame's writes survive a crash of the process. A failed write stays
-    // pending and is tried again at the next commit.
+    // pending, is reported once, and is tried again at the next commit.
     void commit();
     // Commit, then sync so that power loss loses nothing written so far.
     void save();
@@ -49,6 +60,7 @@ public:
 
 private:
     PrefStore(PrefMap values, std::unique_ptr<PrefFile> file);
+    void forget(std::string_view key);
     const PrefValue* find(std::string_view key, PrefType type) const;
     void put(std::string_view key, PrefValue value);
     void flush(bool durable);
@@ -57,6 +69,12 @@ private:
     PrefChanges pending_;
     std::unique_ptr<PrefFile> file_;  // absent: nothing persists
     std::int64_t commits_ = 0;
+    PrefKeySet unreadable_;
+    PrefOpen opened_ = PrefOpen::Memory;
+    std::string problem_;
+    std::string path_;
+    Log* log_ = nullptr;
+    bool failing_ = false;  // the last commit did not reach the file
 };
 
 }  // namespace eng

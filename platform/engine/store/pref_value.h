@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace eng {
@@ -21,6 +22,7 @@ struct PrefValue {
 };
 
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+using PrefKeySet = std::set<std::string, std::less<>>;
 
 // What a frame changed since the last commit. Replaying it in call order and replaying this
 // summary give the same rows: a wipe comes first, then the last word on each key.
@@ -33,6 +35,30 @@ struct PrefChanges {
         wipe = false;
         keys.clear();
     }
+};
+
+}  // namespace eng
+
+namespace eng {
+
+// How a store file is opened. The defaults are the game's.
+struct PrefOptions {
+    // Look, never touch: no file is created, locked, set aside or written.
+    bool readOnly = false;
+    // A SQLite VFS by name, empty for the default one; tests inject faults through it.
+    std::string vfs;
+    // Long enough to outwait a tool reading the file, short enough not to stall the game for long.
+    int busyMs = 2000;
+};
+
+// What open found.
+enum class PrefOpen {
+    Memory,    // no file asked for
+    File,      // the file is in use; writes reach it at commit
+    ReadOnly,  // read from the file, which is closed again; writes stay in memory
+    NoFile,    // read-only and there is no file
+    InUse,     // another writer holds the file; nothing was read
+    Unusable,  // the file cannot be used; the store runs in memory
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -273,8 +274,19 @@ TEST_F(Store, SkipsRowsItCannotReadWithoutCallingTheFileDamaged) {
            " ('type as int', 3, 1), (x'41', 'int', 1), ('float whole', 'float', 2)");
     auto store = open();
     EXPECT_EQ(show(store->entries()), "[float whole]=float:0x1p+1 [good]=int:3 ");
-    EXPECT_TRUE(errors_.empty());
+    ASSERT_EQ(errors_.size(), 1u) << "reported, once";
+    EXPECT_NE(errors_[0].find("cannot read"), std::string::npos) << errors_[0];
     EXPECT_FALSE(fs::exists(path() + ".damaged-1"));
+    // Rows that exist are told apart from keys that are absent, until a write replaces them.
+    for (const char* key : {"unknown type", "int too big", "type as int", "A"})
+        EXPECT_TRUE(store->unreadable(key)) << key;
+    EXPECT_FALSE(store->unreadable("good"));
+    EXPECT_FALSE(store->unreadable("absent"));
+    store->setInt("int too big", 1);
+    store->deleteKey("unknown type");
+    EXPECT_FALSE(store->unreadable("int too big"));
+    EXPECT_FALSE(store->unreadable("unknown type"));
+    EXPECT_TRUE(store->unreadable("type as int"));
 
     // Delete all means every row, also those this build cannot read.
     store->deleteAll();
@@ -372,6 +384,8 @@ TEST_F(Store, UnusablePathRunsInMemoryAndSaysSoOnce) {
         errors_.clear();
         auto store = open(p);
         EXPECT_EQ(errors_.size(), 1u);
+        EXPECT_EQ(store->opened(), eng::PrefOpen::Unusable);
+        EXPECT_FALSE(store->problem().empty()) << "a run on it knows nothing was kept";
         store->setInt("k", 4);
         store->commit();
         store->save();
@@ -382,6 +396,7 @@ TEST_F(Store, UnusablePathRunsInMemoryAndSaysSoOnce) {
     EXPECT_FALSE(fs::exists(path("no")));
     EXPECT_TRUE(fs::is_directory(path("a folder")));
     EXPECT_TRUE(fs::is_empty(path("a folder")));
+    EXPECT_FALSE(fs::exists(path("a folder.lock")));
 }
 
 // Several frames of writes, deletes and a delete-all, committed frame by frame.
@@ -436,6 +451,320 @@ TEST_F(Store, EveryCommittedFrameSurvivesSigkill) {
     EXPECT_EQ(show(reopened->entries()), show(expected->entries()));
     EXPECT_TRUE(reopened->hasKey("frame nine"));
     EXPECT_TRUE(errors_.empty());
+}
+
+
+// A shim over the default VFS that fails operations on demand: from the Nth call of one kind on,
+// every call of that kind fails with the chosen code, until healed. Its sleeps return at once.
+enum class Op { Open, Read, Write, Sync, Lock, None };
+constexpr const char* kFaultVfs = "store-test-faults";
+
+struct Faults {
+    Op op = Op::None;
+    int from = 0;
+    int code = SQLITE_OK;
+    int seen[5] = {};
+    int fired = 0;
+
+    void arm(Op o, int n, int c) {
+        op = o;
+        from = n;
+        code = c;
+        for (int& k : seen) k = 0;
+        fired = 0;
+    }
+    void heal() { op = Op::None; }
+    // The code to fail with, or SQLITE_OK.
+    int hit(Op o) {
+        const int n = ++seen[static_cast<int>(o)];
+        if (o != op || n < from) return SQLITE_OK;
+        ++fired;
+        if (code != SQLITE_IOERR) return code;
+        switch (o) {
+            case Op::Read: return SQLITE_IOERR_READ;
+            case Op::Write: return SQLITE_IOERR_WRITE;
+            case Op::Sync: return SQLITE_IOERR_FSYNC;
+            case Op::Lock: return SQLITE_IOERR_LOCK;
+            default: return SQLITE_IOERR;
+        }
+    }
+};
+Faults faults;
+sqlite3_vfs* realVfs = nullptr;
+
+struct ShimFile {
+    sqlite3_file base;
+};
+sqlite3_file* inner(sqlite3_file* f) {
+    return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(ShimFile));
+}
+const sqlite3_io_methods* io(sqlite3_file* f) { return inner(f)->pMethods; }
+
+int shimClose(sqlite3_file* f) { return io(f)->xClose(inner(f)); }
+int shimRead(sqlite3_file* f, void* buf, int amt, sqlite3_int64 off) {
+    if (const int rc = faults.hit(Op::Read)) return rc;
+    return io(f)->xRead(inner(f), buf, amt, off);
+}
+int shimWrite(sqlite3_file* f, const void* buf, int amt, sqlite3_int64 off) {
+    if (const int rc = faults.hit(Op::Write)) return rc;
+    return io(f)->xWrite(inner(f), buf, amt, off);
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size) { return io(f)->xTruncate(inner(f), size); }
+int shimSync(sqlite3_file* f, int flags) {
+    if (const int rc = faults.hit(Op::Sync)) return rc;
+    return io(f)->xSync(inner(f), flags);
+}
+int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return io(f)->xFileSize(inner(f), size); }
+int shimLock(sqlite3_file* f, int level) {
+    if (const int rc = faults.hit(Op::Lock)) return rc;
+    return io(f)->xLock(inner(f), level);
+}
+int shimUnlock(sqlite3_file* f, int level) { return io(f)->xUnlock(inner(f), level); }
+int shimReserved(sqlite3_file* f, int* out) { return io(f)->xCheckReservedLock(inner(f), out); }
+int shimControl(sqlite3_file* f, int op, void* arg) {
+    return io(f)->xFileControl(inner(f), op, arg);
+}
+int shimSector(sqlite3_file* f) { return io(f)->xSectorSize(inner(f)); }
+int shimDevice(sqlite3_file* f) { return io(f)->xDeviceCharacteristics(inner(f)); }
+int shimShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    return io(f)->xShmMap(inner(f), page, size, extend, out);
+}
+// Only taking a lock fails: a real unlock does not, and SQLite trusts it not to.
+int shimShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    if (flags & SQLITE_SHM_LOCK)
+        if (const int rc = faults.hit(Op::Lock)) return rc;
+    return io(f)->xShmLock(inner(f), offset, n, flags);
+}
+void shimShmBarrier(sqlite3_file* f) { io(f)->xShmBarrier(inner(f)); }
+int shimShmUnmap(sqlite3_file* f, int remove) { return io(f)->xShmUnmap(inner(f), remove); }
+
+const sqlite3_io_methods shimMethods = {
+    2,           shimClose,     shimRead,   shimWrite,    shimTruncate,   shimSync,
+    shimFileSize, shimLock,     shimUnlock, shimReserved, shimControl,    shimSector,
+    shimDevice,  shimShmMap,    shimShmLock, shimShmBarrier, shimShmUnmap, nullptr,
+    nullptr};
+
+int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    f->pMethods = nullptr;
+    if (const int rc = faults.hit(Op::Open)) return rc;
+    const int rc = realVfs->xOpen(realVfs, name, inner(f), flags, outFlags);
+    if (rc == SQLITE_OK) f->pMethods = &shimMethods;
+    return rc;
+}
+int shimSleep(sqlite3_vfs*, int) { return 0; }
+
+void registerFaultVfs() {
+    static sqlite3_vfs vfs = [] {
+        realVfs = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs v = *realVfs;
+        v.iVersion = std::min(v.iVersion, 2);
+        v.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;
+        v.pNext = nullptr;
+        v.zName = kFaultVfs;
+        v.xOpen = shimOpen;
+        v.xSleep = shimSleep;
+        return v;
+    }();
+    if (!sqlite3_vfs_find(kFaultVfs)) sqlite3_vfs_register(&vfs, 0);
+}
+
+std::vector<std::string> setAsideFiles(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".damaged") != std::string::npos)
+            out.push_back(e.path().filename().string());
+    return out;
+}
+
+// Every open, read, write, sync and lock of a first run, a frame commit and a save fails in
+// turn, and keeps failing (a full disk stays full) until healed: the store reports it, sets
+// nothing aside, claims nothing it did not write, and after healing the retried commit writes
+// everything.
+TEST_F(Store, EveryFaultOfTheFileIsReportedRetriedAndNeverTakenForDamage) {
+    registerFaultVfs();
+    eng::PrefOptions faulty;
+    faulty.vfs = kFaultVfs;
+    faulty.busyMs = 0;
+    eng::PrefOptions reader;
+    reader.readOnly = true;
+
+    struct Scenario {
+        const char* name;
+        bool existing;  // a store with progress already in it
+        std::function<void(PrefStore&)> work;
+    };
+    const std::vector<Scenario> scenarios = {
+        {"first run", false,
+         [](PrefStore& s) {
+             for (int k = 0; k < 12; ++k) s.setInt("first" + std::to_string(k), k);
+             s.setFloat("SENSITIVITY", 1.5f);
+             s.save();
+         }},
+        {"frame commits", true,
+         [](PrefStore& s) {
+             for (int frame = 1; frame <= 3; ++frame) {
+                 s.setInt("CASH", 500 + frame);
+                 s.setString("frame", std::to_string(frame));
+                 s.commit();
+             }
+         }},
+        {"save", true,
+         [](PrefStore& s) {
+             s.setInt("CASH", 9000);
+             s.deleteKey("old");
+             s.save();
+         }},
+    };
+    const std::pair<Op, const char*> ops[] = {{Op::Open, "open"},   {Op::Read, "read"},
+                                              {Op::Write, "write"}, {Op::Sync, "sync"},
+                                              {Op::Lock, "lock"}};
+    const std::pair<int, const char*> codes[] = {
+        {SQLITE_IOERR, "I/O error"}, {SQLITE_FULL, "full"}, {SQLITE_BUSY, "busy"}};
+
+    int trials = 0;
+    for (const Scenario& sc : scenarios) {
+        const std::string p = path(std::string(sc.name) + ".prefs");
+        for (const auto& [op, opName] : ops) {
+            for (const auto& [code, codeName] : codes) {
+                for (int n = 1; n < 400; ++n) {
+                    SCOPED_TRACE(std::string(sc.name) + ", " + opName + " " +
+                                 std::to_string(n) + " on: " + codeName);
+                    for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+                    std::string before;  // what the file held, as the store reads it
+                    if (sc.existing) {
+                        auto s = open(p);
+                        s->setInt("CASH", 500);
+                        s->setInt("old", 1);
+                        s->save();
+                        before = show(s->entries());
+                    }
+                    auto expected = PrefStore::memory();
+                    if (sc.existing) {
+                        expected->setInt("CASH", 500);
+                        expected->setInt("old", 1);
+                    }
+                    sc.work(*expected);
+
+                    errors_.clear();
+                    faults.arm(op, n, code);
+                    auto store = PrefStore::open(p, log_, faulty);
+                    if (store->opened() == eng::PrefOpen::File) sc.work(*store);
+                    faults.heal();
+                    ++trials;
+                    if (store->opened() == eng::PrefOpen::File) {
+                        if (!store->problem().empty()) {
+                            EXPECT_FALSE(errors_.empty()) << "a failed commit is reported";
+                        } else {
+                            // Nothing said: then it is all in the file.
+                            const auto look = PrefStore::open(p, log_, reader);
+                            EXPECT_EQ(show(look->entries()), show(expected->entries()));
+                        }
+                        // The next frames retry; SQLite may need one to find its feet.
+                        for (int frame = 0; frame < 3 && !store->problem().empty(); ++frame)
+                            store->commit();
+                        EXPECT_EQ(store->problem(), "") << "the retry after healing went through";
+                        store.reset();
+                        EXPECT_EQ(show(open(p)->entries()), show(expected->entries()));
+                    } else {
+                        EXPECT_EQ(store->opened(), eng::PrefOpen::Unusable);
+                        EXPECT_FALSE(errors_.empty()) << "an open that failed is reported";
+                        EXPECT_NE(store->problem(), "");
+                        store.reset();
+                        EXPECT_EQ(show(open(p)->entries()), before) << "left alone";
+                    }
+                    EXPECT_EQ(setAsideFiles(dir_), std::vector<std::string>{})
+                        << (errors_.empty() ? "" : errors_[0]);
+                    for (const auto& e : errors_)
+                        EXPECT_EQ(e.find("damaged"), std::string::npos) << e;
+                    if (faults.fired == 0 || ::testing::Test::HasFailure()) break;
+                }
+            }
+        }
+    }
+    EXPECT_GT(trials, 100) << "the walk reached the operations";
+}
+
+TEST_F(Store, ReadOnlyOpenChangesNothingOnDisk) {
+    eng::PrefOptions reader;
+    reader.readOnly = true;
+    {
+        const auto missing = PrefStore::open(path("typo.prefs"), log_, reader);
+        EXPECT_EQ(missing->opened(), eng::PrefOpen::NoFile);
+        EXPECT_TRUE(fs::is_empty(dir_)) << "no file made for a mistyped path";
+    }
+    writeBytes(path("damaged.prefs"), std::string(4096, 'x'));
+    {
+        const auto damaged = PrefStore::open(path("damaged.prefs"), log_, reader);
+        EXPECT_EQ(damaged->opened(), eng::PrefOpen::Unusable);
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find("left as it is"), std::string::npos) << errors_[0];
+    }
+    EXPECT_EQ(readBytes(path("damaged.prefs")), std::string(4096, 'x'));
+    EXPECT_EQ(setAsideFiles(dir_), std::vector<std::string>{});
+
+    // During a writer's life, a look sees what it committed, not what it has yet to commit.
+    auto writer = open();
+    writer->setInt("CASH", 700);
+    writer->commit();
+    writer->setInt("CASH", 800);
+    const auto look = PrefStore::open(path(), log_, reader);
+    EXPECT_EQ(look->opened(), eng::PrefOpen::ReadOnly);
+    EXPECT_EQ(look->getInt("CASH"), 700);
+    look->setInt("CASH", 1);
+    look->save();
+    writer.reset();
+    EXPECT_EQ(open()->getInt("CASH"), 800);
+}
+
+TEST_F(Store, OneWriterAtATime) {
+    auto first = open();
+    first->setInt("CASH", 700);
+    first->commit();
+    {
+        const auto second = open();
+        EXPECT_EQ(second->opened(), eng::PrefOpen::InUse);
+        EXPECT_NE(second->problem().find("in use by another process (pid " +
+                                         std::to_string(::getpid()) + ")"),
+                  std::string::npos)
+            << second->problem();
+        EXPECT_FALSE(second->hasKey("CASH")) << "nothing read, so nothing to write back";
+        second->setInt("CASH", 1);
+    }
+    first->setInt("CRYSTALS", 5);
+    first.reset();
+    const auto next = open();
+    EXPECT_EQ(next->opened(), eng::PrefOpen::File) << "the lock goes with its writer";
+    EXPECT_EQ(show(next->entries()), "[CASH]=int:700 [CRYSTALS]=int:5 ");
+}
+
+// A tool holding SQLite's write lock past the busy timeout: the commit fails, is reported once,
+// and goes through at the next commit once the lock is gone.
+TEST_F(Store, CommitHeldOffByALockIsReportedOnceAndRetried) {
+    eng::PrefOptions options;
+    options.busyMs = 0;
+    auto store = PrefStore::open(path(), log_, options);
+    store->setInt("CASH", 1);
+    store->commit();
+    sqlite3* tool = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &tool), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(tool, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int frame = 2; frame <= 4; ++frame) {
+        store->setInt("CASH", frame);
+        store->commit();
+    }
+    EXPECT_NE(store->problem(), "");
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("could not save"), std::string::npos) << errors_[0];
+    EXPECT_EQ(store->commits(), 1);
+    sqlite3_exec(tool, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(tool);
+    store->commit();
+    EXPECT_EQ(store->problem(), "");
+    EXPECT_EQ(store->commits(), 2);
+    EXPECT_TRUE(log_.seen("saved again"));
+    store.reset();
+    EXPECT_EQ(open()->getInt("CASH"), 4);
+    EXPECT_EQ(errors_.size(), 1u);
 }
 
 }  // namespace
