@@ -39,32 +39,38 @@ CLI::Validator wholeIn(std::int64_t min, std::int64_t max) {
             return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
                    ", got " + echo(text);
         },
-        "INT " + std::to_string(min) + ".." + std::to_string(max));
+        "");
 }
 
 // above: the lower bound itself is refused (a frame or a run of no time at all).
-CLI::Validator numberIn(double min, double max, bool above = false) {
-    const std::string range = (above ? "above " + boundText(min) + " and at most " : "from " + boundText(min) + " to ") +
-                              boundText(max);
+std::string numberRange(double min, double max, bool above) {
+    return (above ? "above " + boundText(min) + " and at most " : "from " + boundText(min) + " to ") + boundText(max);
+}
+
+CLI::Validator numberIn(double min, double max, bool above) {
+    const std::string range = numberRange(min, max, above);
     return CLI::Validator(
         [min, max, above, range](std::string& text) -> std::string {
             const auto v = parseFinite(text);
             if (v && (above ? *v > min : *v >= min) && *v <= max) return "";
             return "expected a number " + range + ", got " + echo(text);
         },
-        "NUMBER " + range);
+        "");
 }
 
 void intOption(CLI::App& cmd, const char* name, int& target, int min, int max, const char* help) {
     cmd.add_option_function<std::string>(
            name, [&target](const std::string& text) { target = static_cast<int>(*parseDecimal(text)); }, help)
-        ->check(wholeIn(min, max));
+        ->check(wholeIn(min, max))
+        ->type_name("INT " + std::to_string(min) + ".." + std::to_string(max));
 }
 
-void numberOption(CLI::App& cmd, const char* name, double& target, CLI::Validator range, const char* help) {
+void numberOption(CLI::App& cmd, const char* name, double& target, double min, double max, bool above,
+                  const char* help) {
     cmd.add_option_function<std::string>(
            name, [&target](const std::string& text) { target = *parseFinite(text); }, help)
-        ->check(std::move(range));
+        ->check(numberIn(min, max, above))
+        ->type_name("NUMBER " + numberRange(min, max, above));
 }
 
 void addGameOptions(CLI::App& cmd, Options& o, std::string& screen) {
@@ -80,23 +86,25 @@ void addGameOptions(CLI::App& cmd, Options& o, std::string& screen) {
                 if (parseUnsignedDecimal(text)) return "";
                 return "expected a whole number from 0 to 18446744073709551615, got " + echo(text);
             },
-            "UINT64"));
+            ""))
+        ->type_name("UINT64");
     cmd.add_option("--store", o.store, "preference store file (:memory: for none)")
         ->check(CLI::Validator(
             [](const std::string& text) -> std::string {
                 // An empty path would quietly mean the player's own store.
                 return text.empty() ? "an empty path names no file (:memory: keeps nothing)" : "";
             },
-            "FILE"));
+            ""))
+        ->type_name("FILE");
     intOption(cmd, "--memory-mb", o.memoryMb, 1, kMostMemoryMb, "device memory in MB");
     cmd.add_option("--screen", screen, "screen size WxH");
     cmd.add_flag("--offline", o.offline, "no network");
     cmd.add_option("--remote-config", o.remoteConfig, "remote configuration URL");
     cmd.add_option("--ads", o.adsFile, "ad network behaviour file");
-    numberOption(cmd, "--frame-time", o.frameTime, numberIn(kShortestFrame, kLongestFrame), "seconds per frame");
-    numberOption(cmd, "--max-sim-seconds", o.maxSimSeconds, numberIn(0.0, kLongestRun, true),
+    numberOption(cmd, "--frame-time", o.frameTime, kShortestFrame, kLongestFrame, false, "seconds per frame");
+    numberOption(cmd, "--max-sim-seconds", o.maxSimSeconds, 0.0, kLongestRun, true,
                  "stop after this much simulated time");
-    numberOption(cmd, "--skill", o.skill, numberIn(0.0, 1.0), "automatic player's skill 0..1");
+    numberOption(cmd, "--skill", o.skill, 0.0, 1.0, false, "automatic player's skill 0..1");
     cmd.add_option("--set", o.sets, "seed a store value KEY=VALUE (repeatable)");
     cmd.add_option("--trace", o.trace, "write one JSON line per frame to FILE");
     intOption(cmd, "--trace-every", o.traceEvery, 1, kWidestTraceStep, "trace every N frames");
