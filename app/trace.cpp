@@ -213,7 +213,6 @@ void TraceWriter::frame(eng::Engine& e) {
     put(out, e.time().timeScale());
     out += "}\n";
     // The buffer's own writes fail here, once it fills; the last of it fails at close.
-    errno = 0;
     if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) failed(errno);
 }
 
