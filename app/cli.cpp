@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/autoplayer.h"
+#include "app/input_text.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "app/session.h"
@@ -28,25 +29,85 @@ int fail(int status, const std::string& reason) {
     return status;
 }
 
+// Every number is read here rather than by CLI11, which takes "0x3" as 3, "010" as 8, "-1" as
+// a huge seed and "nan" as a number that passes every range.
+CLI::Validator wholeIn(std::int64_t min, std::int64_t max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            const auto v = parseDecimal(text);
+            if (v && *v >= min && *v <= max) return "";
+            return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                   ", got " + echo(text);
+        },
+        "");
+}
+
+// above: the lower bound itself is refused (a frame or a run of no time at all).
+std::string numberRange(double min, double max, bool above) {
+    return (above ? "above " + boundText(min) + " and at most " : "from " + boundText(min) + " to ") + boundText(max);
+}
+
+CLI::Validator numberIn(double min, double max, bool above) {
+    const std::string range = numberRange(min, max, above);
+    return CLI::Validator(
+        [min, max, above, range](std::string& text) -> std::string {
+            const auto v = parseFinite(text);
+            if (v && (above ? *v > min : *v >= min) && *v <= max) return "";
+            return "expected a number " + range + ", got " + echo(text);
+        },
+        "");
+}
+
+void intOption(CLI::App& cmd, const char* name, int& target, int min, int max, const char* help) {
+    cmd.add_option_function<std::string>(
+           name, [&target](const std::string& text) { target = static_cast<int>(*parseDecimal(text)); }, help)
+        ->check(wholeIn(min, max))
+        ->type_name("INT " + std::to_string(min) + ".." + std::to_string(max));
+}
+
+void numberOption(CLI::App& cmd, const char* name, double& target, double min, double max, bool above,
+                  const char* help) {
+    cmd.add_option_function<std::string>(
+           name, [&target](const std::string& text) { target = *parseFinite(text); }, help)
+        ->check(numberIn(min, max, above))
+        ->type_name("NUMBER " + numberRange(min, max, above));
+}
+
 void addGameOptions(CLI::App& cmd, Options& o, std::string& screen) {
     cmd.add_option("--game", o.game, "shooter or aircombat")->check(CLI::IsMember({"shooter", "aircombat"}));
-    cmd.add_option("--mode", o.mode, "gameplay mode 0..7 (scene = mode + 2)")->check(CLI::Range(0, 7));
-    cmd.add_option("--level", o.level, "mission level 0..19")->check(CLI::Range(0, 19));
-    cmd.add_option("--sessions", o.sessions, "levels or matches in a row")->check(CLI::PositiveNumber);
-    cmd.add_option("--seed", o.seed, "seed of the run's random generator");
-    cmd.add_option("--store", o.store, "preference store file (:memory: for none)");
-    cmd.add_option("--memory-mb", o.memoryMb, "device memory in MB")->check(CLI::PositiveNumber);
+    intOption(cmd, "--mode", o.mode, 0, 7, "gameplay mode 0..7 (scene = mode + 2)");
+    intOption(cmd, "--level", o.level, 0, 19, "mission level 0..19");
+    intOption(cmd, "--sessions", o.sessions, 1, kMostSessions, "levels or matches in a row");
+    cmd.add_option_function<std::string>(
+           "--seed", [&o](const std::string& text) { o.seed = *parseUnsignedDecimal(text); },
+           "seed of the run's random generator")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                if (parseUnsignedDecimal(text)) return "";
+                return "expected a whole number from 0 to 18446744073709551615, got " + echo(text);
+            },
+            ""))
+        ->type_name("UINT64");
+    cmd.add_option("--store", o.store, "preference store file (:memory: for none)")
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                // An empty path would quietly mean the player's own store.
+                return text.empty() ? "an empty path names no file (:memory: keeps nothing)" : "";
+            },
+            ""))
+        ->type_name("FILE");
+    intOption(cmd, "--memory-mb", o.memoryMb, 1, kMostMemoryMb, "device memory in MB");
     cmd.add_option("--screen", screen, "screen size WxH");
     cmd.add_flag("--offline", o.offline, "no network");
     cmd.add_option("--remote-config", o.remoteConfig, "remote configuration URL");
     cmd.add_option("--ads", o.adsFile, "ad network behaviour file");
-    cmd.add_option("--frame-time", o.frameTime, "seconds per frame")->check(CLI::Range(1e-4, 1.0));
-    cmd.add_option("--max-sim-seconds", o.maxSimSeconds, "stop after this much simulated time")
-        ->check(CLI::PositiveNumber);
-    cmd.add_option("--skill", o.skill, "automatic player's skill 0..1")->check(CLI::Range(0.0, 1.0));
+    numberOption(cmd, "--frame-time", o.frameTime, kShortestFrame, kLongestFrame, false, "seconds per frame");
+    numberOption(cmd, "--max-sim-seconds", o.maxSimSeconds, 0.0, kLongestRun, true,
+                 "stop after this much simulated time");
+    numberOption(cmd, "--skill", o.skill, 0.0, 1.0, false, "automatic player's skill 0..1");
     cmd.add_option("--set", o.sets, "seed a store value KEY=VALUE (repeatable)");
     cmd.add_option("--trace", o.trace, "write one JSON line per frame to FILE");
-    cmd.add_option("--trace-every", o.traceEvery, "trace every N frames")->check(CLI::PositiveNumber);
+    intOption(cmd, "--trace-every", o.traceEvery, 1, kWidestTraceStep, "trace every N frames");
     cmd.add_option("--summary", o.summary, "text or json")->check(CLI::IsMember({"text", "json"}));
     cmd.add_flag("--quiet", o.quiet, "no game log lines");
 }
@@ -85,6 +146,7 @@ int play(const Options& o) {
         player.think();
         session.frame();
     }
+    session.finish();
     printSummary(session);
     return saved(session);
 }
@@ -93,6 +155,7 @@ int runScript(const Options& o, const std::string& path) {
     const Script script = Script::load(path);
     Session session(o);
     const std::string failure = script.run(session);
+    session.finish();
     printSummary(session);
     const int status = saved(session);
     if (!failure.empty()) return fail(kFault, failure);

@@ -30,6 +30,15 @@ struct Options {
     bool quiet = false;
 };
 
+// The bounds of the numbers a run takes. A frame longer than a second is no longer a frame; the
+// longest run is some four months of simulated time, and its frames still fit the counters.
+inline constexpr double kShortestFrame = 1e-4;
+inline constexpr double kLongestFrame = 1.0;
+inline constexpr double kLongestRun = 1e7;
+inline constexpr int kMostSessions = 1'000'000;
+inline constexpr int kWidestTraceStep = 1'000'000;
+inline constexpr int kMostMemoryMb = 1 << 20;  // a terabyte
+
 // Bad arguments: exit status 2 with a one-line reason.
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;

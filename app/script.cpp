@@ -1,11 +1,17 @@
 #include "app/script.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 
 #include "app/autoplayer.h"
+#include "app/input_text.h"
+#include "app/options.h"
 #include "app/session.h"
 #include "app/store_values.h"
 #include "platform/engine/store/pref_store.h"
@@ -19,6 +25,9 @@
 namespace runner {
 
 namespace {
+
+// More frames than any run plays, and still exact in a double.
+constexpr std::int64_t kMostFrames = std::int64_t{1} << 52;
 
 std::vector<std::string> split(const std::string& line, bool& badQuote) {
     std::vector<std::string> words;
@@ -51,21 +60,19 @@ std::vector<std::string> split(const std::string& line, bool& badQuote) {
     return words;
 }
 
-std::optional<double> number(const std::string& text) {
-    try {
-        std::size_t used = 0;
-        const double v = std::stod(text, &used);
-        if (used == text.size() && std::isfinite(v)) return v;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
+std::optional<double> number(const std::string& text) { return parseFinite(text); }
 
 // Checks one line's shape; returns a reason when it is malformed.
 std::string checkShape(const std::vector<std::string>& w) {
     const auto n = w.size();
     const std::string& c = w[0];
-    const auto seconds = [&](std::size_t i) { return i < n && number(w[i]) && *number(w[i]) >= 0; };
+    // No wait outlasts the longest run; the run's own limit cuts it shorter when it comes.
+    const auto seconds = [&](std::size_t i) {
+        return i < n && number(w[i]) && *number(w[i]) >= 0 && *number(w[i]) <= kLongestRun;
+    };
+    const auto axisValue = [&](std::size_t i) {
+        return i < n && number(w[i]) && std::abs(*number(w[i])) <= 1.0;
+    };
     if (c == "load") return n == 2 ? "" : "load needs SCENE";
     if (c == "mode") return n == 2 && eng::parseInt(w[1]) ? "" : "mode needs a number";
     if (c == "skill")
@@ -78,14 +85,16 @@ std::string checkShape(const std::vector<std::string>& w) {
     if (c == "press") return n == 3 && (w[1] == "button" || w[1] == "key") ? "" : "press needs button|key NAME";
     if (c == "hold") {
         if (n == 4 && (w[1] == "button" || w[1] == "key") && seconds(3)) return "";
-        if (n == 5 && w[1] == "axis" && number(w[3]) && seconds(4)) return "";
-        return "hold needs button|key NAME SECONDS or axis NAME VALUE SECONDS";
+        if (n == 5 && w[1] == "axis" && axisValue(3) && seconds(4)) return "";
+        return "hold needs button|key NAME SECONDS or axis NAME VALUE SECONDS (VALUE -1..1, SECONDS 0.." +
+               boundText(kLongestRun) + ")";
     }
     if (c == "wait") {
         if (n == 2 && seconds(1)) return "";
         if (n == 3 && w[1] == "real" && seconds(2)) return "";
         if (n == 3 && w[1] == "frames" && eng::parseInt(w[2]) && *eng::parseInt(w[2]) >= 0) return "";
-        return "wait needs SECONDS, real SECONDS or frames N";
+        return "wait needs SECONDS, real SECONDS or frames N (SECONDS 0.." + boundText(kLongestRun) +
+               ", N 0..2147483647)";
     }
     if (c == "focus") return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "focus needs on|off";
     if (c == "autoplay") {
@@ -93,7 +102,8 @@ std::string checkShape(const std::vector<std::string>& w) {
                              (w[2] == "victory" || w[2] == "defeat" || w[2] == "revive" ||
                               w[2] == "result");
         if (outcome && (n == 3 || (n == 4 && seconds(3)))) return "";
-        return "autoplay needs until victory|defeat|revive|result [SECONDS]";
+        return "autoplay needs until victory|defeat|revive|result [SECONDS] (SECONDS 0.." +
+               boundText(kLongestRun) + ")";
     }
     if (c == "expect") {
         if (n < 2) return "expect needs what to check";
@@ -104,7 +114,7 @@ std::string checkShape(const std::vector<std::string>& w) {
         if (k == "timescale" && n == 3 && number(w[2])) return "";
         return "unknown or malformed expectation";
     }
-    return "unknown command " + c;
+    return "unknown command " + echo(c);
 }
 
 class Player {
@@ -114,11 +124,23 @@ public:
     std::string play(const std::vector<std::string>& w);
 
 private:
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) s_.frame();
+    // Plays up to count frames; false when the run's limit came first.
+    bool frames(std::int64_t count) {
+        for (std::int64_t i = 0; i < count; ++i) {
+            if (s_.timeUp()) return false;
+            s_.frame();
+        }
+        return true;
     }
-    int framesFor(double realSeconds) const {
-        return static_cast<int>(std::ceil(realSeconds / e_.frameTime() - 1e-9));
+    std::int64_t framesFor(double realSeconds) const {
+        // Counted in doubles: seconds and frame times come from the script and the options.
+        const double count = std::ceil(realSeconds / e_.frameTime() - 1e-9);
+        return count < kMostFrames ? static_cast<std::int64_t>(std::max(count, 0.0)) : kMostFrames;
+    }
+    std::string stopped(const std::string& what) const {
+        if (e_.quitRequested()) return what + ": the game quit first";
+        return what + ": the run reached --max-sim-seconds " + eng::formatFloat(s_.options().maxSimSeconds) +
+               " first";
     }
     int sceneIndex(const std::string& scene) const {
         if (const auto i = eng::parseInt(scene)) return *i;
@@ -137,7 +159,7 @@ std::string Player::play(const std::vector<std::string>& w) {
     const std::string& c = w[0];
     if (c == "load") {
         const int index = sceneIndex(w[1]);
-        if (!e_.buildList().valid(index)) return "no scene " + w[1] + " in the build list";
+        if (!e_.buildList().valid(index)) return "no scene " + echo(w[1]) + " in the build list";
         s_.loadScene(index);
     } else if (c == "mode") {
         LevelAndModeHandler::currentMode = *eng::parseInt(w[1]);
@@ -153,31 +175,31 @@ std::string Player::play(const std::vector<std::string>& w) {
     } else if (c == "tap") {
         auto result = eng::ui::TapResult::NotFound;
         eng::ui::tap(e_, w[1], [&result](eng::ui::TapResult r) { result = r; });
-        frames(1);
+        if (!frames(1)) return stopped("tap " + w[1]);
         if (result != eng::ui::TapResult::Clicked) return "tap " + w[1] + " missed: " + std::string(eng::ui::toString(result));
     } else if (c == "press" || c == "hold") {
         const bool axis = w[1] == "axis";
         const std::string name = w[1] == "key" ? "key:" + w[2] : w[2];
-        const int count = c == "press" ? 1 : framesFor(*number(axis ? w[4] : w[3]));
+        const std::int64_t count = c == "press" ? 1 : framesFor(*number(axis ? w[4] : w[3]));
         if (axis)
             e_.input().setAxis(name, static_cast<float>(*number(w[3])));
         else
             e_.input().setButton(name, true);
-        frames(count);
+        const bool held = frames(count);
         if (axis)
             e_.input().setAxis(name, 0.0f);
         else
             e_.input().setButton(name, false);
-        frames(1);  // the release is seen
+        if (!held || !frames(1)) return stopped(c + " " + w[2]);  // the release is seen
     } else if (c == "wait") {
         if (w[1] == "frames") {
-            frames(*eng::parseInt(w[2]));
+            if (!frames(*eng::parseInt(w[2]))) return stopped("wait");
         } else if (w[1] == "real") {
-            frames(framesFor(*number(w[2])));
+            if (!frames(framesFor(*number(w[2])))) return stopped("wait");
         } else {
             const double until = e_.time().exactTime() + *number(w[1]) - 1e-7;
             while (e_.time().exactTime() < until) {
-                if (s_.timeUp()) return "game time stood still: the wait never ended";
+                if (s_.timeUp()) return stopped("wait");
                 s_.frame();
             }
         }
@@ -207,8 +229,9 @@ std::string Player::autoplay(const std::string& outcome, double seconds) {
         else if (lost()) found = "defeat";
         else if (outcome == "revive" && down()) found = "revive";
         if (!found.empty()) break;
-        if (e_.time().exactRealtime() >= end || s_.timeUp())
+        if (e_.time().exactRealtime() >= end)
             return "autoplay: no " + outcome + " within " + eng::formatFloat(seconds) + " s";
+        if (s_.timeUp()) return stopped("autoplay: no " + outcome + " yet");
         if (outcome != "revive" || !down()) player.think();
         s_.frame();
     }
@@ -275,11 +298,17 @@ Script Script::parse(const std::string& text, const std::string& name) {
 }
 
 Script Script::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw ScriptSyntaxError("cannot read the script " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    if (path.empty()) throw ScriptSyntaxError("an empty path names no script");
+    // Read through stdio: a stream reads a directory as an empty script and hides the error.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw ScriptSyntaxError("cannot read the script " + path + ": " + std::strerror(errno));
+    std::string text;
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+    const int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (error != 0) throw ScriptSyntaxError("cannot read the script " + path + ": " + std::strerror(error));
+    return parse(text, path);
 }
 
 std::string Script::run(Session& session) const {

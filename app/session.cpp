@@ -98,6 +98,10 @@ void Session::noteLevel() {
     run.cashPaid = controller->TotalRwrd;
 }
 
+void Session::finish() {
+    if (trace_) trace_->close();
+}
+
 double Session::simSeconds() const { return engine_->time().realtimeSinceStartup(); }
 
 bool Session::timeUp() const {

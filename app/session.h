@@ -26,6 +26,8 @@ public:
     void loadScene(int index);
     void frame();
     bool timeUp() const;
+    // Ends the run's output: throws std::runtime_error when the trace could not be written.
+    void finish();
     double simSeconds() const;
 
     Summary summary() const;

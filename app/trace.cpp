@@ -1,10 +1,13 @@
 #include "app/trace.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "menu/SoundMananger.h"
 #include "mission/CountManager.h"
@@ -106,14 +109,33 @@ const char* stateName(kit::AiState s) {
 
 }  // namespace
 
-TraceWriter::TraceWriter(const std::string& path, int every) : every_(every < 1 ? 1 : every) {
+TraceWriter::TraceWriter(const std::string& path, int every) : path_(path), every_(every < 1 ? 1 : every) {
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_) throw std::runtime_error("cannot write the trace file " + path);
+    if (!file_) throw std::runtime_error("cannot write the trace file " + path + ": " + std::strerror(errno));
     line_.reserve(4096);
 }
 
 TraceWriter::~TraceWriter() {
     if (file_) std::fclose(file_);
+}
+
+std::string TraceWriter::reason(int error) const {
+    return "cannot write the trace file " + path_ + ": " + (error != 0 ? std::strerror(error) : "write failed");
+}
+
+void TraceWriter::failed(int error) {
+    std::fclose(std::exchange(file_, nullptr));
+    throw std::runtime_error(reason(error));
+}
+
+void TraceWriter::close() {
+    if (!file_) return;
+    errno = 0;
+    const bool flushed = std::fflush(file_) == 0 && !std::ferror(file_);
+    const int flushError = errno;
+    errno = 0;
+    const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
+    if (!flushed || !closed) throw std::runtime_error(reason(flushed ? errno : flushError));
 }
 
 void TraceWriter::lookUp(eng::Engine& e) {
@@ -132,7 +154,7 @@ void TraceWriter::lookUp(eng::Engine& e) {
 }
 
 void TraceWriter::frame(eng::Engine& e) {
-    if (e.time().frameCount() % every_ != 0) return;
+    if (!file_ || e.time().frameCount() % every_ != 0) return;
     lookUp(e);
     std::string& out = line_;
     out.clear();
@@ -190,7 +212,8 @@ void TraceWriter::frame(eng::Engine& e) {
     key(out, "timeScale");
     put(out, e.time().timeScale());
     out += "}\n";
-    std::fwrite(out.data(), 1, out.size(), file_);
+    // The buffer's own writes fail here, once it fills; the last of it fails at close.
+    if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) failed(errno);
 }
 
 // What the listener hears: its volume and pause, and the music and effects switches as the

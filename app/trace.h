@@ -24,7 +24,11 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
+    // Both throw std::runtime_error with the reason once a write has failed (a full disk):
+    // a trace with holes would read as a run that never happened.
     void frame(eng::Engine& engine);
+    // Flushes and closes the file; later frames are not written.
+    void close();
 
 private:
     // What the trace reads of a scene, found once when the scene is new.
@@ -34,6 +38,10 @@ private:
     void writePlayer();
     void writeSoldiers(eng::Engine& engine);
 
+    std::string reason(int error) const;
+    [[noreturn]] void failed(int error);
+
+    std::string path_;
     std::FILE* file_ = nullptr;
     int every_ = 1;
     std::string line_;  // reused, so a frame allocates nothing once it has grown

@@ -112,7 +112,7 @@ void InGameUIManager::startLevel() {
     LvlReward = otherRewards = TotalRwrd = pickUpCash = 0;
     updateKitText();
     if (LevelText) {
-        const std::string number = std::to_string(currentLevelIndex + 1);
+        const std::string number = std::to_string(std::int64_t{currentLevelIndex} + 1);
         LevelText->setText(currentLevelIndex < 9 ? "0" + number : number);
     }
     TDMController::totalKills = 0;
@@ -295,7 +295,8 @@ void InGameUIManager::unlockNextLevel() {
     const int map = modes::mapOf(mode);
     eng::PrefStore& prefs = engine().prefs();
     if (L < kLastLevel && i >= L) {
-        prefs.setInt(keys::mapLevelSelected(map), prefs.getInt(keys::mapLevelSelected(map)) + 1);
+        prefs.setInt(keys::mapLevelSelected(map),
+                     saturated(std::int64_t{prefs.getInt(keys::mapLevelSelected(map))} + 1));
         prefs.setInt(keys::mapLevelUnlock(map), L + 1);
         return;
     }
@@ -426,8 +427,8 @@ void InGameUIManager::skipToNextLvl() {
     prefs.setInt(keys::LevelSelected, i + 1);
     // With every level already unlocked the skip still moves on; the unlock index stays at
     // the last level, since the level list has no more.
-    const int selected = prefs.getInt(keys::mapLevelSelected(map)) + 1;
-    prefs.setInt(keys::mapLevelSelected(map), std::min(selected, kLastLevel));
+    const std::int64_t selected = std::int64_t{prefs.getInt(keys::mapLevelSelected(map))} + 1;
+    prefs.setInt(keys::mapLevelSelected(map), static_cast<std::int32_t>(std::min<std::int64_t>(selected, kLastLevel)));
     if (L >= 0 && L < kLastLevel) prefs.setInt(keys::mapLevelUnlock(map), L + 1);
     engine().releaseUnusedAssets();
     showPanel(LevelFailedPanel, false);
@@ -626,7 +627,7 @@ void InGameUIManager::showAdToAddHealthKit() {
 }
 
 void InGameUIManager::addOneHealthKit() {
-    healthKits += 1;
+    healthKits = saturated(std::int64_t{healthKits} + 1);  // the count was read from the store
     updateKitText();
     showPanel(HealthKitOfferPanel, false);
     engine().time().setTimeScale(1.0f);

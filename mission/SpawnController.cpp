@@ -41,7 +41,7 @@ void SpawnController::awake() {
         engine().log().error(*fault);
     } else if (currentLevelIndex < 0 || currentLevelIndex >= modes::LevelsPerMap) {
         tablesAccepted_ = false;
-        engine().log().error("Wave tables: no level " + std::to_string(currentLevelIndex + 1));
+        engine().log().error("Wave tables: no level " + std::to_string(std::int64_t{currentLevelIndex} + 1));
     }
 }
 

@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "ads/Ads_Manager.h"
@@ -176,6 +178,30 @@ TEST_F(Level, UnlockTable) {
         engine.applyPendingLoad();
         engine.frame();
     }
+}
+
+// Stored values are outside input: counts read at the int limit stay there, never wrap.
+TEST_F(Level, StoredValuesAtTheIntLimitNeverWrap) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    build(1, kMost, 5);
+    EXPECT_EQ(s.ui->LevelText->text(), "2147483648");
+
+    // A win of the latest level moves the map's selection on, and keeps it at the limit.
+    prefs().setInt(keys::mapLevelSelected(2), kMost);
+    s.ui->currentLevelIndex = 5;
+    s.ui->unlockNextLevel();
+    EXPECT_EQ(prefs().getInt(keys::mapLevelSelected(2)), kMost);
+    EXPECT_EQ(prefs().getInt(keys::mapLevelUnlock(2)), 6);
+
+    // The skip never selects past the last level.
+    prefs().setInt(keys::mapLevelSelected(2), kMost);
+    s.ui->skipToNextLvl();
+    EXPECT_EQ(prefs().getInt(keys::mapLevelSelected(2)), 19);
+
+    s.ui->healthKits = kMost;  // as read from the store
+    s.ui->addOneHealthKit();
+    EXPECT_EQ(s.ui->healthKits, kMost);
+    EXPECT_EQ(prefs().getInt(keys::HealthKits), kMost);
 }
 
 TEST_F(Level, FourthLevelAsksForARatingBeforeTheResult) {

@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "fixture.h"
@@ -228,13 +230,27 @@ TEST(WaveTables, AcceptsPlayableTables) {
     EXPECT_FALSE(checkWaveTables(fixture::tables(4, 4)).has_value());
 }
 
-TEST_F(Mission, StoredLevelBeyondTheTablesIsRejected) {
-    engine.prefs().setInt(keys::LevelSelected, 25);
+// Stored values are outside input: any level index is refused with a readable line.
+struct StoredLevel {
+    std::int32_t stored;
+    const char* line;
+};
+
+class StoredLevelBeyondTheTables : public Mission, public ::testing::WithParamInterface<StoredLevel> {};
+
+TEST_P(StoredLevelBeyondTheTables, IsRejectedWithOneLine) {
+    engine.prefs().setInt(keys::LevelSelected, GetParam().stored);
     auto s = fixture::buildWaveScene(engine, fixture::tables(5, 2), kNearPoints);
     engine.frame();
     EXPECT_FALSE(s.waves->tablesAccepted());
-    EXPECT_EQ(errorLines("Wave tables"), 1);
+    EXPECT_EQ(errorLines(GetParam().line), 1);
     EXPECT_TRUE(s.waves->enemies.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Mission, StoredLevelBeyondTheTables,
+    ::testing::Values(StoredLevel{25, "Wave tables: no level 26"}, StoredLevel{-1, "Wave tables: no level 0"},
+                      StoredLevel{std::numeric_limits<std::int32_t>::max(), "Wave tables: no level 2147483648"},
+                      StoredLevel{std::numeric_limits<std::int32_t>::min(), "Wave tables: no level -2147483647"}));
 
 }  // namespace
