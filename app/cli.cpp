@@ -73,6 +73,18 @@ void numberOption(CLI::App& cmd, const char* name, double& target, double min, d
         ->type_name("NUMBER " + numberRange(min, max, above));
 }
 
+
+// An empty path would quietly mean the player's own store.
+void storeOption(CLI::App& cmd, std::string& path, const char* help) {
+    cmd.add_option("--store", path, help)
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                return text.empty() ? "an empty path names no file (:memory: keeps nothing)" : "";
+            },
+            ""))
+        ->type_name("FILE");
+}
+
 void addGameOptions(CLI::App& cmd, Options& o, std::string& screen) {
     cmd.add_option("--game", o.game, "shooter or aircombat")->check(CLI::IsMember({"shooter", "aircombat"}));
     intOption(cmd, "--mode", o.mode, 0, 7, "gameplay mode 0..7 (scene = mode + 2)");
@@ -88,14 +100,7 @@ void addGameOptions(CLI::App& cmd, Options& o, std::string& screen) {
             },
             ""))
         ->type_name("UINT64");
-    cmd.add_option("--store", o.store, "preference store file (:memory: for none)")
-        ->check(CLI::Validator(
-            [](const std::string& text) -> std::string {
-                // An empty path would quietly mean the player's own store.
-                return text.empty() ? "an empty path names no file (:memory: keeps nothing)" : "";
-            },
-            ""))
-        ->type_name("FILE");
+    storeOption(cmd, o.store, "preference store file (:memory: for none)");
     intOption(cmd, "--memory-mb", o.memoryMb, 1, kMostMemoryMb, "device memory in MB");
     cmd.add_option("--screen", screen, "screen size WxH");
     cmd.add_flag("--offline", o.offline, "no network");
@@ -268,7 +273,7 @@ int main(int argc, char** argv) {
     std::string verb;
     auto leaf = [&](const char* name, const char* help) {
         auto* cmd = prefsCmd->add_subcommand(name, help);
-        cmd->add_option("--store", pa.store, "preference store file");
+        storeOption(*cmd, pa.store, "preference store file");
         cmd->callback([&verb, name] { verb = name; });
         return cmd;
     };

@@ -153,8 +153,13 @@ TEST_F(Input, BoundsAndDecimalFormsAreAccepted) {
 TEST_F(Input, AnEmptyStorePathLeavesThePlayersOwnStoreAlone) {
     const fs::path data = dir_ / "data";
     fs::create_directories(data);
-    const auto r = run("play --store '' --max-sim-seconds 1", "SHOOTER_DATA_DIR=" + quoted(data.string()));
-    EXPECT_EQ(r.status, 2) << r.err;
+    for (const std::string command :
+         {"play --store '' --max-sim-seconds 1", "prefs set CASH int 1 --store ''",
+          "prefs get CASH --store ''", "prefs list --store ''"}) {
+        const auto r = run(command, "SHOOTER_DATA_DIR=" + quoted(data.string()));
+        EXPECT_EQ(r.status, 2) << command << ": " << r.err;
+        EXPECT_NE(r.err.find("an empty path names no file"), std::string::npos) << command;
+    }
     EXPECT_TRUE(fs::is_empty(data));
 }
 
