@@ -54,9 +54,10 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // The base hooks note that they are not overridden, so the frame stops visiting them.
+    virtual void update() { noUpdate_ = true; }
+    virtual void fixedUpdate() { noFixedUpdate_ = true; }
+    virtual void lateUpdate() { noLateUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationFocus(bool /*focused*/) {}
@@ -87,6 +88,9 @@ private:
     bool awoken_ = false;
     bool enableNotified_ = false;
     bool started_ = false;
+    bool noUpdate_ = false;
+    bool noFixedUpdate_ = false;
+    bool noLateUpdate_ = false;
     std::vector<std::pair<std::string, std::function<void(const std::any&)>>> operations_;
 };
 

@@ -34,6 +34,9 @@ Engine::~Engine() {
 void Engine::attached(GameObject& object, std::shared_ptr<Component> component) {
     Component& c = *component;
     components_.push_back(std::move(component));
+    updaters_.push_back(&c);
+    fixedUpdaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
     if (object.destroyed()) {
         c.destroyed_ = true;
         return;
@@ -99,6 +102,20 @@ void Engine::closeBatch() {
 
 bool Engine::runnable(const Component& c) const {
     return c.started_ && c.enableNotified_ && !c.destroyed();
+}
+
+void Engine::runPhase(std::vector<Component*>& list, void (Component::*hook)(),
+                      bool Component::*unused) {
+    // Components added by a hook join at the next frame, as they always have.
+    const std::size_t n = list.size();
+    bool prune = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component& c = *list[i];
+        if (!runnable(c)) continue;
+        (c.*hook)();
+        prune = prune || c.*unused;
+    }
+    if (prune) std::erase_if(list, [unused](const Component* c) { return c->*unused; });
 }
 
 // ---------------------------------------------------------------- objects
@@ -197,6 +214,10 @@ void Engine::flushDestroys() {
             std::erase(c->owner_->components_, c);
         }
         std::erase_if(objects_, [](const auto& o) { return o->destroyed(); });
+        const auto gone = [](const Component* c) { return c->destroyed(); };
+        std::erase_if(updaters_, gone);
+        std::erase_if(fixedUpdaters_, gone);
+        std::erase_if(lateUpdaters_, gone);
         std::erase_if(components_, [](const auto& c) { return c->destroyed(); });
     }
 }
@@ -367,10 +388,8 @@ void Engine::frame(double unscaledDelta) {
         int steps = 0;
         while (fixedAccumulator_ + kStepSlack >= time_.fixedDelta_ &&
                steps < kMaxPhysicsStepsPerFrame) {
-            const std::size_t n = components_.size();
-            for (std::size_t i = 0; i < n; ++i)
-                if (runnable(*components_[i])) components_[i]->fixedUpdate();
-            for (Service* s : servicesInOrder()) s->physicsStep(time_.fixedDeltaTime());
+            runPhase(fixedUpdaters_, &Component::fixedUpdate, &Component::noFixedUpdate_);
+            eachService([this](Service& s) { s.physicsStep(time_.fixedDeltaTime()); });
             fixedAccumulator_ -= time_.fixedDelta_;
             ++steps;
         }
@@ -378,27 +397,19 @@ void Engine::frame(double unscaledDelta) {
     }
 
     input_.dispatchEvents();
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (runnable(*components_[i])) components_[i]->update();
-    }
+    runPhase(updaters_, &Component::update, &Component::noUpdate_);
 
     routines_.tick();
     runQueue();
 
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (runnable(*components_[i])) components_[i]->lateUpdate();
-    }
-    for (Service* s : servicesInOrder()) s->afterLateUpdate();
+    runPhase(lateUpdaters_, &Component::lateUpdate, &Component::noLateUpdate_);
+    eachService([](Service& s) { s.afterLateUpdate(); });
 
     flushDestroys();
     applySceneRequest();
 
     store_->commit();
-    for (Service* s : servicesInOrder()) s->frameEnd();
+    eachService([](Service& s) { s.frameEnd(); });
 }
 
 void Engine::runQueue() {

@@ -127,6 +127,10 @@ public:
     // Simulated time a background load takes to be ready (real time).
     void setLoadDuration(double seconds) { loadDuration_ = seconds; }
     std::int64_t sceneLoads() const { return sceneLoads_; }
+    // For tests and benches: how many components each per-frame phase still visits.
+    std::size_t updateVisits() const { return updaters_.size(); }
+    std::size_t fixedUpdateVisits() const { return fixedUpdaters_.size(); }
+    std::size_t lateUpdateVisits() const { return lateUpdaters_.size(); }
 
     // --- application
     void setFocus(bool focused);
@@ -154,6 +158,16 @@ private:
     void runQueue();
     void applySceneRequest();
     bool runnable(const Component& c) const;
+    // One phase over the components that may override its hook, in creation order; those
+    // found not to override it leave the list.
+    void runPhase(std::vector<Component*>& list, void (Component::*hook)(),
+                  bool Component::*unused);
+    // Services registered while the loop runs wait for the next one.
+    template <class F>
+    void eachService(F&& call) {
+        const std::size_t n = serviceOrder_.size();
+        for (std::size_t i = 0; i < n; ++i) call(*serviceOrder_[i]);
+    }
     std::vector<Service*> servicesInOrder() const { return serviceOrder_; }
 
     Time time_;
@@ -174,6 +188,10 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::shared_ptr<Component>> components_;
+    // Subsequences of components_ for each per-frame phase.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
     std::vector<std::shared_ptr<Component>> pendingComponentDestroy_;
     std::vector<Component*> toWake_;

@@ -22,6 +22,7 @@ constexpr float kMoved = 1e-3f;
 // Long frames are walked in steps so the crowd neither overshoots nor oscillates.
 constexpr float kMaxStep = 0.1f;
 constexpr float kNoLimit = std::numeric_limits<float>::max();
+constexpr float kFarMargin = 0.05f;
 
 static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t));
 
@@ -156,6 +157,7 @@ void Navigation::Impl::go(NavAgent& a) {
     crowd->requestMoveTarget(a.slot_, a.targetPoly_, glm::value_ptr(a.target_));
     a.drive_ = NavAgent::Drive::Path;
     a.brake_ = kNoLimit;
+    a.brakeLazy_ = false;
 }
 
 void Navigation::Impl::halt(NavAgent& a) {
@@ -187,6 +189,8 @@ void Navigation::Impl::approach(NavAgent& a, float dt) {
 
 void Navigation::Impl::push(NavAgent& a) {
     const bool following = a.drive_ == NavAgent::Drive::Path;
+    // Below the kept lower bound the exact brake cannot bind either.
+    if (following && a.brakeLazy_ && a.speed > a.brake_) settleBrake(a);
     const float speed = following ? std::min(a.speed, a.brake_) : a.speed;
     const bool avoidance = a.drive_ != NavAgent::Drive::Approach;
     if (speed == a.pushedSpeed_ && a.acceleration == a.pushedAcceleration_ &&
@@ -200,20 +204,45 @@ void Navigation::Impl::push(NavAgent& a) {
 }
 
 std::optional<float> Navigation::Impl::corridorLeft(const NavAgent& a, bool* straight) const {
+    return corridorLeft(a, a.target_, straight);
+}
+
+std::optional<float> Navigation::Impl::corridorLeft(const NavAgent& a, glm::vec3 target,
+                                                    bool* straight) const {
     const dtCrowdAgent* ag = crowdAgent(a);
     if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return std::nullopt;
     const dtPathCorridor& c = ag->corridor;
     // Until the full path is in, the corridor may end at a waypoint.
     if (c.getLastPoly() != a.targetPoly_ ||
-        glm::distance(glm::make_vec3(c.getTarget()), a.target_) > 0.01f)
+        glm::distance(glm::make_vec3(c.getTarget()), target) > 0.01f)
         return std::nullopt;
-    const glm::vec3 from = glm::make_vec3(ag->npos);
-    const auto path = corners(from, a.target_, c.getPath(), c.getPathCount());
-    if (path.empty()) return std::nullopt;
-    if (straight) *straight = path.size() <= 2;
-    float sum = glm::distance(from, path.front());
-    for (std::size_t i = 1; i < path.size(); ++i) sum += glm::distance(path[i - 1], path[i]);
+    int n = 0;
+    const auto sum = cornerLength(glm::make_vec3(ag->npos), target, c.getPath(),
+                                  c.getPathCount(), &n);
+    if (sum && straight) *straight = n <= 2;
     return sum;
+}
+
+void Navigation::Impl::settleBrake(NavAgent& a) {
+    a.brakeLazy_ = false;
+    if (const auto left = corridorLeft(a, a.brakeTarget_, nullptr))
+        a.brake_ = a.brakeAcceleration_ <= 0.0f
+                       ? kNoLimit
+                       : std::sqrt(2.0f * a.brakeAcceleration_ * std::max(0.0f, *left - a.brakeStop_));
+}
+
+// Whether the walk is surely too far from its end for the corridor's length to matter to
+// the write: the length is at least the straight line to the end, which is the last corner
+// (the end lies on the last polygon, and a corridor short enough cannot run out of corner
+// room). The margin covers rounding and the end's snap onto the polygon.
+bool Navigation::Impl::farFromEnd(const NavAgent& a, float reach) const {
+    const dtCrowdAgent* ag = crowdAgent(a);
+    if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    const dtPathCorridor& c = ag->corridor;
+    if (c.getLastPoly() != a.targetPoly_ || c.getPathCount() > kCornerRoom - 2 ||
+        glm::distance(glm::make_vec3(c.getTarget()), a.target_) > 0.01f)
+        return false;
+    return glm::distance(glm::make_vec3(ag->npos), a.target_) > reach + kFarMargin;
 }
 
 float Navigation::Impl::remaining(const NavAgent& a) const {
@@ -275,7 +304,20 @@ void Navigation::Impl::write(NavAgent& a, float dt) {
         const float stop = a.stoppingDistance;
         if (a.drive_ == NavAgent::Drive::Path) {
             bool straight = false;
-            if (const auto left = corridorLeft(a, &straight)) {
+            const float brakeLength =
+                a.acceleration > 0.0f ? a.speed * a.speed / (2.0f * a.acceleration) : 0.0f;
+            const float reach =
+                stop + std::max({kArrival, approachRange(a, settings.agentRadius), brakeLength});
+            if (farFromEnd(a, reach)) {
+                // Neither arrival nor the last stretch; the brake is at least the one for
+                // the straight line.
+                a.brake_ = braking(a, glm::distance(p, a.target_) - kFarMargin - stop);
+                a.brakeLazy_ = true;
+                a.brakeTarget_ = a.target_;
+                a.brakeAcceleration_ = a.acceleration;
+                a.brakeStop_ = stop;
+            } else if (const auto left = corridorLeft(a, &straight)) {
+                a.brakeLazy_ = false;
                 if (*left <= stop + kArrival) {
                     arrive(a);
                 } else {

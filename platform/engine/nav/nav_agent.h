@@ -71,6 +71,12 @@ private:
     glm::vec3 placed_{0.0f};  // mesh position last written or tried
     bool owned_ = false;      // the transform was last written by the agent
     float brake_ = 0.0f;      // top speed that still stops in time, while following the path
+    // Far from the end the last write kept only a lower bound of the brake, and what the
+    // exact one is worked out from should it matter.
+    bool brakeLazy_ = false;
+    glm::vec3 brakeTarget_{0.0f};
+    float brakeAcceleration_ = 0.0f;
+    float brakeStop_ = 0.0f;
     float pushedSpeed_ = -1.0f;
     float pushedAcceleration_ = -1.0f;
     bool pushedAvoidance_ = false;

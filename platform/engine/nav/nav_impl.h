@@ -19,6 +19,8 @@ struct Navigation::Impl {
 
     explicit Impl(Engine& e);
 
+    static constexpr int kCornerRoom = 256;  // corners one straight path may hold
+
     Engine& engine;
     NavSettings settings;
     nav::MeshPtr mesh;
@@ -43,6 +45,9 @@ struct Navigation::Impl {
     std::vector<glm::vec3> corners(glm::vec3 from, glm::vec3 to, const dtPolyRef* polys,
                                    int count) const;
     float length(glm::vec3 from, glm::vec3 to, const dtPolyRef* polys, int count) const;
+    // Along the corners, without keeping them; none when Detour finds none.
+    std::optional<float> cornerLength(glm::vec3 from, glm::vec3 to, const dtPolyRef* polys,
+                                      int count, int* cornerCount) const;
 
     void attach(NavAgent& a);
     void detach(NavAgent& a);
@@ -59,6 +64,10 @@ struct Navigation::Impl {
     void push(NavAgent& a);
     // Along the crowd's corridor, when it already leads all the way to the target.
     std::optional<float> corridorLeft(const NavAgent& a, bool* straight) const;
+    std::optional<float> corridorLeft(const NavAgent& a, glm::vec3 target, bool* straight) const;
+    // The exact brake for a walk whose write kept only a lower bound.
+    void settleBrake(NavAgent& a);
+    bool farFromEnd(const NavAgent& a, float reach) const;
     float remaining(const NavAgent& a) const;
     const dtCrowdAgent* crowdAgent(const NavAgent& a) const;
 

@@ -17,7 +17,7 @@ namespace eng {
 namespace {
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxPath = 256;
-constexpr int kMaxCorners = 256;
+constexpr int kMaxCorners = Navigation::Impl::kCornerRoom;
 
 std::filesystem::path defaultBakedFolder() {
     if (const char* own = std::getenv("SHOOTER_NAV_DIR"); own && *own) return own;
@@ -79,13 +79,31 @@ std::vector<glm::vec3> Navigation::Impl::corners(glm::vec3 from, glm::vec3 to,
     return out;
 }
 
+std::optional<float> Navigation::Impl::cornerLength(glm::vec3 from, glm::vec3 to,
+                                                    const dtPolyRef* polys, int count,
+                                                    int* cornerCount) const {
+    if (!query || count <= 0) return std::nullopt;
+    scratch.resize(kMaxCorners * 3);
+    int n = 0;
+    const dtStatus status =
+        query->findStraightPath(glm::value_ptr(from), glm::value_ptr(to), polys, count,
+                                scratch.data(), nullptr, nullptr, &n, kMaxCorners);
+    if (dtStatusFailed(status) || n <= 0) return std::nullopt;
+    if (cornerCount) *cornerCount = n;
+    const auto at = [&](int i) { return glm::make_vec3(&scratch[static_cast<std::size_t>(i) * 3]); };
+    glm::vec3 last = at(0);
+    float sum = glm::distance(from, last);
+    for (int i = 1; i < n; ++i) {
+        const glm::vec3 next = at(i);
+        sum += glm::distance(last, next);
+        last = next;
+    }
+    return sum;
+}
+
 float Navigation::Impl::length(glm::vec3 from, glm::vec3 to, const dtPolyRef* polys,
                                int count) const {
-    const auto c = corners(from, to, polys, count);
-    if (c.empty()) return glm::distance(from, to);
-    float sum = glm::distance(from, c.front());
-    for (std::size_t i = 1; i < c.size(); ++i) sum += glm::distance(c[i - 1], c[i]);
-    return sum;
+    return cornerLength(from, to, polys, count, nullptr).value_or(glm::distance(from, to));
 }
 
 // ---------------------------------------------------------------- service

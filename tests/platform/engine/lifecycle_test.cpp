@@ -353,3 +353,71 @@ TEST(Lifecycle, ReparentKeepsWorldPoseUnlessAskedNot) {
 }
 
 }  // namespace
+
+namespace {
+
+class Silent : public Component {};
+
+class Ticker : public Component {
+public:
+    Ticker(Journal& journal, std::string id) : journal_(journal), id_(std::move(id)) {}
+    std::function<void()> onUpdate;
+
+protected:
+    void update() override {
+        journal_.push_back(id_ + ":update");
+        if (onUpdate) onUpdate();
+    }
+    Journal& journal_;
+    std::string id_;
+};
+
+// Overrides only through its parent class.
+class InheritedTicker : public Ticker {
+public:
+    using Ticker::Ticker;
+
+protected:
+    void lateUpdate() override { journal_.push_back(id_ + ":late"); }
+};
+
+TEST(Lifecycle, PhasesVisitOnlyComponentsThatOverrideTheirHook) {
+    Journal j;
+    Engine e;
+    auto& o = e.create("O");
+    o.addComponent<Silent>();
+    o.addComponent<Ticker>(j, "a");
+    o.addComponent<Silent>();
+    auto& b = o.addComponent<InheritedTicker>(j, "b");
+    e.runFrames(2);  // the first physics step comes in the second frame
+    EXPECT_EQ(e.updateVisits(), 2u);
+    EXPECT_EQ(e.fixedUpdateVisits(), 0u);
+    EXPECT_EQ(e.lateUpdateVisits(), 1u);
+
+    // Order stays creation order; one added by a hook joins from the next frame on.
+    j.clear();
+    b.onUpdate = [&] {
+        if (!o.getComponent<Silent>()->enabled()) return;
+        o.getComponent<Silent>()->setEnabled(false);
+        o.addComponent<Ticker>(j, "c");
+    };
+    e.frame();
+    EXPECT_EQ(j, (Journal{"a:update", "b:update", "b:late"}));
+    j.clear();
+    e.frame();
+    EXPECT_EQ(j, (Journal{"a:update", "b:update", "c:update", "b:late"}));
+
+    // A disabled one keeps its place and runs again once enabled; a destroyed one leaves.
+    b.setEnabled(false);
+    j.clear();
+    e.frame();
+    EXPECT_EQ(j, (Journal{"a:update", "c:update"}));
+    b.setEnabled(true);
+    e.destroy(o.getComponent<Ticker>());
+    j.clear();
+    e.frame();
+    EXPECT_EQ(j, (Journal{"b:update", "c:update", "b:late"}));
+    EXPECT_EQ(e.updateVisits(), 2u);
+}
+
+}  // namespace

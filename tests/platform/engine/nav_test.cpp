@@ -410,6 +410,42 @@ TEST(NavAgentTest, SettingsChangedMidWalkTakeHold) {
     EXPECT_NEAR(a.transform().position().y, 0.9f, 0.05f);
 }
 
+TEST(NavAgentTest, SpeedRaisedLateInAWalkStillBrakesOntoTheEnd) {
+    // Far from the end the brake is kept loosely; a sudden rise in speed must still find the
+    // exact one, or the agent sails past its stopping point.
+    for (const float raiseAt : {6.0f, 3.0f}) {
+        SCOPED_TRACE(testing::Message() << "raised " << raiseAt << " m out");
+        Map m({kWall});
+        auto& a = m.agentAt({-5, 0, 0});
+        a.speed = 2.0f;
+        a.stoppingDistance = 0.5f;
+        const glm::vec3 goal(5, 0, 0);
+        ASSERT_TRUE(a.setDestination(goal));
+        bool raised = false;
+        float worst = -1.0f;  // speed over what could still stop in time, at its worst
+        m.runUntil(
+            [&] {
+                const float left = a.remainingDistance();
+                if (!raised && left < raiseAt) {
+                    a.speed = 12.0f;
+                    raised = true;
+                }
+                if (raised && a.hasPath())
+                    worst = std::max(worst, glm::length(a.velocity()) -
+                                                std::sqrt(2.0f * a.acceleration *
+                                                          std::max(0.0f, left - a.stoppingDistance)));
+                return !a.hasPath();
+            },
+            30.0f);
+        EXPECT_TRUE(raised);
+        EXPECT_FALSE(a.hasPath());
+        EXPECT_LE(worst, 0.5f);
+        m.e.runFrames(30);
+        EXPECT_GE(flatDistance(a.transform().position(), goal), a.stoppingDistance - 0.1f);
+        EXPECT_LE(flatDistance(a.transform().position(), goal), a.stoppingDistance + 0.1f);
+    }
+}
+
 TEST(NavAgentTest, AgentsWalkingThroughEachOtherBothArrive) {
     Map m;
     auto& a = m.agentAt({-10, 0, 0}, "A");
