@@ -43,10 +43,12 @@ public:
     void setLayerCollision(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
 
+    // The nearest collider on the ray, skipping those on `ignore` and below (a shooter's own).
     std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction,
                                       float maxDistance = kInfinity,
                                       std::uint32_t layerMask = kAllLayers,
-                                      QueryTriggers triggers = QueryTriggers::Ignore);
+                                      QueryTriggers triggers = QueryTriggers::Ignore,
+                                      const Transform* ignore = nullptr);
     // Every collider on the ray, nearest first.
     std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction,
                                        float maxDistance = kInfinity,

@@ -122,12 +122,12 @@ bool byDistance(const RayHit& x, const RayHit& y) {
 
 std::optional<RaycastHit> Physics::raycast(glm::vec3 origin, glm::vec3 direction,
                                            float maxDistance, std::uint32_t layerMask,
-                                           QueryTriggers triggers) {
+                                           QueryTriggers triggers, const Transform* ignore) {
     const float len = reach(maxDistance);
     if (glm::length(direction) < 1e-8f || len <= 0.0f) return std::nullopt;
     if (stale_) sync();
     const glm::vec3 dir = glm::normalize(direction);
-    const QueryFilter filter{layerMask, triggers == QueryTriggers::Collide, nullptr};
+    const QueryFilter filter{layerMask, triggers == QueryTriggers::Collide, ignore};
     RayWalk walk(filter, origin, dir, len, false);
     world_->broadphase.rayTest(bt(origin), bt(origin + dir * len), walk);
     if (walk.hits.empty()) return std::nullopt;

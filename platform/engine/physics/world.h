@@ -141,7 +141,7 @@ struct World {
     glm::vec3 velocityOf(const Entry& e) const;
 
     Physics& physics;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{smallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -156,6 +156,15 @@ struct World {
     int optimizeIn = 0;          // steps until it is
 
 private:
+    // The library's default pools (4,096 manifolds and algorithms) cost milliseconds and
+    // megabytes at every start; a level touches a few dozen, and a full pool falls back to the
+    // heap.
+    static btDefaultCollisionConstructionInfo smallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
     void bind(Entry& e, const WorldShape& ws);
     void unbind(Entry& e);
     void refilter(Entry& e, int layer);

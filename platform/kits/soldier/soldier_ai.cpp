@@ -141,11 +141,9 @@ bool SoldierAI::lineOfSight(const eng::GameObject& t) const {
     const float length = glm::length(to);
     if (length < 1e-4f) return true;
     auto& physics = engine().service<eng::Physics>();
-    for (const eng::RaycastHit& hit : physics.raycastAll(eye, to / length, length, layerMask)) {
-        if (!hit.gameObject || within(*hit.gameObject, gameObject())) continue;
-        return within(*hit.gameObject, t);
-    }
-    return true;
+    const auto hit = physics.raycast(eye, to / length, length, layerMask,
+                                     eng::QueryTriggers::Ignore, &transform());
+    return !hit || within(*hit->gameObject, t);
 }
 
 void SoldierAI::chase(const eng::GameObject& t) {
@@ -212,23 +210,22 @@ void SoldierAI::fire(const eng::GameObject& t) {
     shot.direction = dir;
     shot.end = eye + dir * shotRange;
     auto& physics = engine().service<eng::Physics>();
-    for (const eng::RaycastHit& hit : physics.raycastAll(eye, dir, shotRange, layerMask)) {
-        if (!hit.gameObject || within(*hit.gameObject, gameObject())) continue;
-        shot.end = hit.point;
-        shot.hit = hit.gameObject;
-        shot.hitTarget = within(*hit.gameObject, t);
-        if (auto* victim = hit.gameObject->getComponentInParent<Damageable>()) {
+    if (const auto hit = physics.raycast(eye, dir, shotRange, layerMask,
+                                         eng::QueryTriggers::Ignore, &transform())) {
+        shot.end = hit->point;
+        shot.hit = hit->gameObject;
+        shot.hitTarget = within(*hit->gameObject, t);
+        if (auto* victim = hit->gameObject->getComponentInParent<Damageable>()) {
             const auto* health = gameObject().getComponent<SoldierHealth>();
             Damage dmg;
             dmg.amount = damage;
-            dmg.point = hit.point;
+            dmg.point = hit->point;
             dmg.direction = dir;
             dmg.fromTeam = health ? health->team : Team::Enemy;
             dmg.source = eng::Ref<eng::GameObject>(gameObject());
             victim->applyDamage(dmg);
             shot.damaged = true;
         }
-        break;
     }
     ++shots_;
     onShot.emit(*this, shot);
