@@ -183,27 +183,31 @@ void AutoPlayer::fight(eng::GameObject& player) {
     eng::GameObject* camera = tagged(camera_, "MainCamera");
     const glm::vec3 eye = camera ? camera->transform().position() : me + glm::vec3(0, 1.6f, 0);
     auto& physics = engine_.service<eng::Physics>();
-    glm::vec3 best{0.0f};
-    float bestScore = std::numeric_limits<float>::max();
-    bool bestSeen = false;
+    // Any soldier in sight beats any hidden one, and the nearer wins: look nearest first and
+    // stop at the first one in sight.
+    blips_.clear();
     for (kit::HudMarker* marker : engine_.service<kit::HudRadar>().markers()) {
         const glm::vec3 chest = marker->worldPosition() + glm::vec3(0.0f, kChest, 0.0f);
-        const glm::vec3 to = chest - eye;
-        const float distance = glm::length(to);
-        if (distance < 0.01f) continue;
-        bool seen = false;
-        if (auto hit = physics.raycast(eye, to / distance, distance + 1.0f, kit::kPlayerShotMask))
-            seen = hit->gameObject && hit->gameObject->getComponentInParent<kit::SoldierHealth>();
-        const float score = distance - (seen ? 1000.0f : 0.0f);
-        if (score < bestScore) {
-            bestScore = score;
-            best = chest;
-            bestSeen = seen;
-        }
+        const float distance = glm::length(chest - eye);
+        if (distance >= 0.01f) blips_.push_back({chest, distance});
     }
-    if (bestScore == std::numeric_limits<float>::max()) {
+    if (blips_.empty()) {
         seenFrames_ = 0;
         return;
+    }
+    std::stable_sort(blips_.begin(), blips_.end(),
+                     [](const Blip& a, const Blip& b) { return a.distance < b.distance; });
+    glm::vec3 best = blips_.front().chest;
+    bool bestSeen = false;
+    for (const Blip& blip : blips_) {
+        const glm::vec3 to = blip.chest - eye;
+        if (auto hit = physics.raycast(eye, to / blip.distance, blip.distance + 1.0f,
+                                       kit::kPlayerShotMask);
+            hit && hit->gameObject && hit->gameObject->getComponentInParent<kit::SoldierHealth>()) {
+            best = blip.chest;
+            bestSeen = true;
+            break;
+        }
     }
 
     // Aim wobbles a little, less for a better player.

@@ -49,6 +49,12 @@ private:
     eng::GameObject* at(std::string_view path);
     eng::GameObject* tagged(eng::Ref<eng::GameObject>& kept, std::string_view tag);
 
+    // A soldier the radar shows: where to aim, and how far.
+    struct Blip {
+        glm::vec3 chest;
+        float distance;
+    };
+
     Session& session_;
     eng::Engine& engine_;
     double skill_;
@@ -68,6 +74,7 @@ private:
     std::int64_t sceneLoads_ = -1;
     std::int64_t resultFrame_ = -1;
     std::vector<std::pair<std::string_view, eng::Ref<eng::GameObject>>> seen_;
+    std::vector<Blip> blips_;  // kept to spare an allocation a frame
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::GameObject> camera_;
     eng::KeptComponent<kit::FPSLook> look_;

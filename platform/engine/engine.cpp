@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/engine/clock.h"
@@ -15,6 +16,11 @@ constexpr int kMaxPhysicsStepsPerFrame = 10;
 constexpr double kStepSlack = 1e-9;
 }  // namespace
 
+std::size_t nextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 Engine::Engine(EngineConfig config)
     : random_(std::make_unique<Random>(config.seed)),
       store_(config.store ? std::move(config.store) : PrefStore::memory()),
@@ -27,6 +33,10 @@ Engine::~Engine() {
     for (auto* root : roots()) destroy(root);
     for (auto& o : objects_) o->survivesLoads_ = false;
     flushDestroys();
+    // Services go last made, first gone: a later one may lean on an earlier one.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+        for (auto& s : services_)
+            if (s.get() == *it) s.reset();
 }
 
 // ---------------------------------------------------------------- lifecycle

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -178,8 +176,8 @@ private:
     Input input_;
     RoutineScheduler routines_{time_};
     EventQueue queue_;
-    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
-    std::vector<Service*> serviceOrder_;
+    std::vector<std::unique_ptr<Service>> services_;  // by the type's slot
+    std::vector<Service*> serviceOrder_;              // in the order they were made
 
     double frameTime_;
     double fixedAccumulator_ = 0.0;
@@ -206,15 +204,25 @@ private:
     std::int64_t sceneLoads_ = 0;
 };
 
+// Each service type gets a small number once per process, so a lookup is an index, not a hash
+// of the type's name: kits ask for physics and navigation many times a frame.
+std::size_t nextServiceSlot();
+template <class T>
+std::size_t serviceSlot() {
+    static const std::size_t slot = nextServiceSlot();
+    return slot;
+}
+
 template <class T>
 T& Engine::service() {
-    auto it = services_.find(typeid(T));
-    if (it == services_.end()) {
-        auto made = std::make_unique<T>(*this);
-        serviceOrder_.push_back(made.get());
-        it = services_.emplace(typeid(T), std::move(made)).first;
+    const std::size_t slot = serviceSlot<T>();
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    std::unique_ptr<Service>& s = services_[slot];
+    if (!s) {
+        s = std::make_unique<T>(*this);
+        serviceOrder_.push_back(s.get());
     }
-    return static_cast<T&>(*it->second);
+    return static_cast<T&>(*s);
 }
 
 template <class T>
