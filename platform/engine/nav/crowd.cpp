@@ -192,7 +192,10 @@ void Navigation::Impl::push(NavAgent& a) {
     // Below the kept lower bound the exact brake cannot bind either.
     if (following && a.brakeLazy_ && a.speed > a.brake_) settleBrake(a);
     const float speed = following ? std::min(a.speed, a.brake_) : a.speed;
-    const bool avoidance = a.drive_ != NavAgent::Drive::Approach;
+    // Only an agent on its way steers round the others: one held still or closing straight on
+    // its stopping point has no velocity to choose, and the sampling is the crowd's dearest work.
+    // The others still steer round it, and overlaps are still pushed apart.
+    const bool avoidance = following;
     if (speed == a.pushedSpeed_ && a.acceleration == a.pushedAcceleration_ &&
         avoidance == a.pushedAvoidance_)
         return;

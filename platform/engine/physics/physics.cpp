@@ -30,6 +30,7 @@ void Physics::setLayerCollision(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    ++matrixChanges_;
     touch();  // the next sync refilters what is in the world
 }
 

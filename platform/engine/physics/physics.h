@@ -94,6 +94,7 @@ private:
     Engine& engine_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, 32> matrix_;
+    std::uint64_t matrixChanges_ = 0;
     bool stale_ = true;
     std::unique_ptr<phys::World> world_;
 };

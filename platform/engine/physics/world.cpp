@@ -361,6 +361,9 @@ void World::syncPose(Body& b, bool step) {
 }
 
 void World::refilter(Entry& e, int layer) {
+    // Same layer, same matrix: the filter in Bullet is what it was.
+    if (layer == e.layer && e.matrixSeen == physics.matrixChanges_) return;
+    e.matrixSeen = physics.matrixChanges_;
     btCollisionObject& o = *e.object;
     if (layer == e.layer && o.getBroadphaseHandle()->m_collisionFilterMask == maskOf(layer))
         return;

@@ -59,6 +59,7 @@ struct Entry final : Node {
     static constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
     std::uint64_t poseSeen = kUnseen;
     std::uint64_t shapeSeen = kUnseen;
+    std::uint64_t matrixSeen = kUnseen;  // the layer matrix's change count when last filtered
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object;
 };
