@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,7 @@ private:
     bool awoken_ = false;
     bool enableNotified_ = false;
     bool started_ = false;
+    std::uint64_t seq_ = 0;  // creation order, which the phases keep
     bool noUpdate_ = false;
     bool noFixedUpdate_ = false;
     bool noLateUpdate_ = false;

@@ -43,10 +43,8 @@ Engine::~Engine() {
 
 void Engine::attached(GameObject& object, std::shared_ptr<Component> component) {
     Component& c = *component;
+    c.seq_ = nextComponentSeq_++;
     components_.push_back(std::move(component));
-    updaters_.push_back(&c);
-    fixedUpdaters_.push_back(&c);
-    lateUpdaters_.push_back(&c);
     if (object.destroyed()) {
         c.destroyed_ = true;
         return;
@@ -67,6 +65,7 @@ void Engine::wake(Component& c) {
 void Engine::enableComponent(Component& c) {
     if (c.enableNotified_ || c.destroyed()) return;
     c.enableNotified_ = true;
+    if (!c.started_) startsPending_ = true;
     c.onEnable();
 }
 
@@ -112,6 +111,24 @@ void Engine::closeBatch() {
 
 bool Engine::runnable(const Component& c) const {
     return c.started_ && c.enableNotified_ && !c.destroyed();
+}
+
+void Engine::joinPhases(Component& c) {
+    // Only started components take part in the phases: the many built inactive (pooled
+    // soldiers) cost nothing until they come into play. Starts run in creation order, so this
+    // is nearly always an append.
+    const auto join = [&c](std::vector<Component*>& list) {
+        if (list.empty() || list.back()->seq_ < c.seq_) {
+            list.push_back(&c);
+            return;
+        }
+        list.insert(std::lower_bound(list.begin(), list.end(), c.seq_,
+                                     [](const Component* x, std::uint64_t seq) { return x->seq_ < seq; }),
+                    &c);
+    };
+    join(updaters_);
+    join(fixedUpdaters_);
+    join(lateUpdaters_);
 }
 
 void Engine::runPhase(std::vector<Component*>& list, void (Component::*hook)(),
@@ -385,11 +402,16 @@ void Engine::frame(double unscaledDelta) {
     applySceneRequest();
     advanceAsyncLoads();
 
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (!c.started_ && c.enableNotified_ && !c.destroyed()) {
-            c.started_ = true;
-            c.start();
+    // Only an enable can make a component ready to start; most frames have none.
+    if (startsPending_) {
+        startsPending_ = false;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component& c = *components_[i];
+            if (!c.started_ && c.enableNotified_ && !c.destroyed()) {
+                c.started_ = true;
+                joinPhases(c);
+                c.start();
+            }
         }
     }
 

@@ -160,6 +160,7 @@ private:
     // found not to override it leave the list.
     void runPhase(std::vector<Component*>& list, void (Component::*hook)(),
                   bool Component::*unused);
+    void joinPhases(Component& c);
     // Services registered while the loop runs wait for the next one.
     template <class F>
     void eachService(F&& call) {
@@ -190,6 +191,8 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> lateUpdaters_;
+    std::uint64_t nextComponentSeq_ = 1;
+    bool startsPending_ = false;  // an unstarted component was enabled since the last starts
     std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
     std::vector<std::shared_ptr<Component>> pendingComponentDestroy_;
     std::vector<Component*> toWake_;

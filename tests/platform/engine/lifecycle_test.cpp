@@ -418,6 +418,20 @@ TEST(Lifecycle, PhasesVisitOnlyComponentsThatOverrideTheirHook) {
     e.frame();
     EXPECT_EQ(j, (Journal{"b:update", "c:update", "b:late"}));
     EXPECT_EQ(e.updateVisits(), 2u);
+
+    // One built inactive (a pooled soldier) costs the phases nothing until it starts, then
+    // takes its place in creation order, ahead of the later ones.
+    auto& pooled = e.create("Pooled");
+    pooled.setActive(false);
+    pooled.addComponent<Ticker>(j, "p");
+    e.create("Late").addComponent<Ticker>(j, "l");
+    e.frame();
+    EXPECT_EQ(e.updateVisits(), 3u);
+    pooled.setActive(true);
+    j.clear();
+    e.frame();
+    EXPECT_EQ(e.updateVisits(), 4u);
+    EXPECT_EQ(j, (Journal{"b:update", "c:update", "p:update", "l:update", "b:late"}));
 }
 
 }  // namespace
