@@ -62,10 +62,10 @@ void EnableCamera::enableCamera() {
 }
 
 void introPathEnded(kit::CameraPath& path) {
-    // Still to join here: in missions the settings' getAndSetAutoShootBool, and the pickups'
-    // airDropEnable, once those components exist.
+    // Still to join here: in missions the settings' getAndSetAutoShootBool, once it exists.
     if (auto* controller = InGameUIManager::instance.get()) {
         controller->setTimeScale(1.0f);
+        controller->airDropEnable();
         if (controller->panels.size() >= 8)
             path.engine().destroy(panelOf(*controller, kIntroPanel));
         if (controller->UI_Camera) controller->UI_Camera->setActive(true);

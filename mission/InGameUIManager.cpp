@@ -745,4 +745,5 @@ void InGameUIManager::reset() {
     dontShowGiftProgress = false;
     reviveBtnPressed = false;
     healthKitRewardAd = false;
+    airDropIndex = 0;
 }

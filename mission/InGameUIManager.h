@@ -104,6 +104,8 @@ public:
     static inline bool dontShowGiftProgress = false;
     static inline bool reviveBtnPressed = false;
     static inline bool healthKitRewardAd = false;
+    // What the air drop's crate holds: 1 QK, 2 sniper rifle, 3 Blaster, 4 a health kit.
+    static inline std::int32_t airDropIndex = 0;
 
     enum PanelIndex {
         PausePanel = 0,
@@ -195,6 +197,10 @@ public:
     void onClickResume(int index);
     void resetEnemyAnimation();
     void setTimeScale(float t);
+
+    // --- pickups
+    // At the end of the intro: on strong devices, two levels in three bring an air drop.
+    void airDropEnable();
 
     static void reset();
 

@@ -10,7 +10,16 @@
 #include "menu/SoundMananger.h"
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
+#include "mission/AK47_PickUp.h"
 #include "mission/AddToList.h"
+#include "mission/AirDrop.h"
+#include "mission/CashCollector.h"
+#include "mission/CoinCollector.h"
+#include "mission/DropPickup.h"
+#include "mission/EnableAirDropGift.h"
+#include "mission/HealthCollector.h"
+#include "mission/PickupCollector.h"
+#include "mission/setRigidbodyDrag.h"
 #include "mission/BulletCam.h"
 #include "mission/DamageDirection.h"
 #include "mission/EnemyTextUpdate.h"
@@ -33,6 +42,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/nav/navigation.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/engine/physics/rigidbody.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect.h"
@@ -44,6 +54,8 @@
 #include "platform/kits/fps/player_weapons.h"
 #include "platform/kits/fps/screen_fade.h"
 #include "platform/kits/fps/weapon_behavior.h"
+#include "platform/kits/camera_path/camera_path.h"
+#include "platform/kits/soldier/soldier_health.h"
 #include "platform/kits/soldier/soldier_template.h"
 #include "scenes/balance_hud.h"
 #include "scenes/bot_names.h"
@@ -51,6 +63,7 @@
 #include "scenes/mission_ui.h"
 #include "scenes/tables/guns.h"
 #include "scenes/tables/mission_maps.h"
+#include "scenes/tables/pickups.h"
 #include "scenes/tables/wave_tables.h"
 #include "scenes/ui_builder.h"
 #include "state/CashManager.h"
@@ -167,6 +180,102 @@ eng::Template soldierTemplate(int map, eng::GameObject& parentObject) {
             if (parent) soldier.transform().setParent(&parent->transform(), false);
             return soldier;
         }};
+}
+
+// One pickup: a trigger box with the component of its kind.
+eng::GameObject& buildPickup(eng::Engine& e, PickupKind kind, eng::GameObject* parent) {
+    static constexpr const char* names[] = {"Cash", "HealthKit", "Coin", "AK47Box", "SMGBox"};
+    auto& pickup = e.create(names[static_cast<int>(kind)], parent ? &parent->transform() : nullptr);
+    pickup.addComponent<eng::BoxCollider>(glm::vec3(1.5f), glm::vec3(0.0f, 0.75f, 0.0f)).setTrigger(true);
+    switch (kind) {
+        case PickupKind::Cash: pickup.addComponent<CashCollector>(); break;
+        case PickupKind::HealthKit: pickup.addComponent<HealthCollector>(); break;
+        case PickupKind::Coin: pickup.addComponent<PickupCollector>(); break;
+        case PickupKind::AK47Box: pickup.addComponent<AK47_PickUp>().AK47 = true; break;
+        case PickupKind::SMGBox: pickup.addComponent<AK47_PickUp>().SMG = true; break;
+    }
+    return pickup;
+}
+
+// The map's pickups and the coin count they feed.
+void buildPickups(eng::Engine& e, const MissionMap& layout, eng::GameObject& controllerObject) {
+    controllerObject.addComponent<CoinCollector>();
+    auto& root = e.create("Pickups");
+    for (const PickupPlace& place : missionPickups(layout))
+        buildPickup(e, place.kind, &root).transform().setPosition(place.position);
+}
+
+// Soldiers that may leave loot behind when they die.
+eng::Template withLoot(eng::Template soldier) {
+    std::vector<eng::Template> loot;
+    for (PickupKind kind : lootKinds())
+        loot.push_back(eng::Template{"Loot", [kind](eng::Engine& en) -> eng::GameObject& {
+                                         return buildPickup(en, kind, nullptr);
+                                     }});
+    return eng::Template{soldier.name, [soldier, loot](eng::Engine& en) -> eng::GameObject& {
+                             auto& body = soldier.build(en);
+                             auto& drop = body.addComponent<DropPickup>();
+                             drop.objectsToDrop = loot;
+                             drop.shouldDropPickUp = true;
+                             drop.enemyHealthScript = body.getComponent<kit::SoldierHealth>();
+                             return body;
+                         }};
+}
+
+// The air drop, hidden until the intro offers it: an aircraft crossing the map and a crate on
+// a parachute that lands on the ground (tagged here) with its content.
+void buildAirDrop(eng::Engine& e, const MissionMap& layout, InGameUIManager& controller) {
+    if (auto* ground = e.find("Map/Ground")) ground->setTag("Dirt");
+    for (std::size_t i = 0; i < layout.cover.size(); ++i)
+        if (auto* cover = e.find("Map/Cover" + std::to_string(i))) cover->setTag("Stone");
+
+    const AirDropPlacement placement = airDropPlacement(layout);
+    auto& airDrop = e.create("AirDropObject");
+    airDrop.setActive(false);
+    airDrop.transform().setPositionAndRotation(placement.positions.front(), placement.rotations.front());
+    auto& jet = e.create("AirJet", airDrop);
+    jet.addComponent<AirDrop>().speed = 25.0f;
+    auto& engineSound = jet.addComponent<eng::AudioSource>("jet_engine");
+    engineSound.setLoop(true);
+    engineSound.play();
+
+    auto& crate = e.create("Crate", airDrop);
+    crate.transform().setLocalPosition({0.0f, -2.0f, 0.0f});
+    crate.addComponent<eng::BoxCollider>(glm::vec3(1.0f));
+    crate.addComponent<eng::BoxCollider>(glm::vec3(2.0f)).setTrigger(true);
+    auto& body = crate.addComponent<eng::Rigidbody>();
+    crate.addComponent<eng::AudioSource>("crate_land");
+    crate.addComponent<EnableAirDropGift>();
+    for (const char* name : {"Effect", "QK", "Sniper", "Blaster", "HealthKit"})
+        panel(e, crate, name, false);
+    auto& parachute = e.create("Parachute", crate);
+
+    auto& drop = airDrop.addComponent<setRigidbodyDrag>();
+    drop._rigidbody = body;
+    drop.Crate = crate;
+    drop.parashote = parachute;
+    drop.AirJet = jet;
+    drop.airDropPosition = placement.positions;
+    drop.airDropRotation = placement.rotations;
+    // The parachute opens wide after the first half second and is dropped once down.
+    auto& animation = airDrop.addComponent<eng::Timeline>();
+    eng::Clip clip{"Drop", 9.0f, false, {}, {}};
+    clip.events.push_back({0.5f, "changeDragValue", 1.5f});
+    clip.events.push_back({9.0f, "setActiveObject", {}});
+    animation.addClip(std::move(clip));
+    animation.setPlayOnEnable("Drop");
+    controller.AirDropObject = airDrop;
+}
+
+// The intro fly-through over the map; its end hands the scene over.
+void buildIntroPath(eng::Engine& e, const MissionMap& layout) {
+    auto& intro = e.create("IntroPath");
+    intro.addComponent<eng::Camera>();
+    auto& path = intro.addComponent<kit::CameraPath>();
+    const glm::vec3 lookAt(0.0f, 1.5f, 0.0f);
+    for (const glm::vec3& point : introPath(layout)) path.waypoints.push_back({point, lookAt});
+    path.speed = path.length() / kIntroSeconds;
+    path.onPathEnd.connect([](kit::CameraPath& ended) { introPathEnded(ended); });
 }
 
 }  // namespace
@@ -374,7 +483,7 @@ void buildMissionScene(eng::Engine& e, int map) {
     // The soldiers of the level and their tables.
     auto& enemiesParent = e.create("Enemies_Parent");
     waves.LevelDetails = missionWaves(map);
-    waves.enemyToBeSpawned = soldierTemplate(map, enemiesParent);
+    waves.enemyToBeSpawned = withLoot(soldierTemplate(map, enemiesParent));
 
     // The opening: fade, start sound, then the controls.
     auto& opening = gameController.addComponent<EnableCamera>();
@@ -382,6 +491,10 @@ void buildMissionScene(eng::Engine& e, int map) {
     opening.fPSPlayer = fps;
     opening.levelLoadFadeRef = fade;
     if (camera) camera->setEnabled(false);
+
+    buildPickups(e, layout, gameController);
+    buildAirDrop(e, layout, controller);
+    buildIntroPath(e, layout);
 }
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "menu/UIManager.h"
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
+#include "mission/CoinCollector.h"
 #include "mission/CountManager.h"
 #include "mission/HeadShotIcon.h"
 #include "mission/Healthbar.h"
@@ -34,4 +35,5 @@ void resetClassWideState() {
     Ads_Manager::reset();
     NamesManager::reset();
     PerspectiveSwitcher::reset();
+    CoinCollector::reset();
 }
