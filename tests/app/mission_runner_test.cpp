@@ -57,7 +57,11 @@ TEST_F(MissionRunner, FreshStoreWinsTheFirstLevelAndKeepsWhatItPaid) {
     EXPECT_EQ(level["result"], "victory");
     EXPECT_GE(level["kills"].get<int>(), 3);
     const int paid = level["cashPaid"];
-    EXPECT_EQ(paid, 1000 + 150 * level["headShots"].get<int>() + 100 * level["kills"].get<int>());
+    // On top: 100 for each cash bundle walked over, at most the three of the first map.
+    const int earned = 1000 + 150 * level["headShots"].get<int>() + 100 * level["kills"].get<int>();
+    EXPECT_EQ((paid - earned) % 100, 0) << paid;
+    EXPECT_GE(paid - earned, 0);
+    EXPECT_LE(paid - earned, 300);
     EXPECT_EQ(j["cash"], 500 + paid);
     EXPECT_EQ(run("prefs get CASH " + store()).text, std::to_string(500 + paid) + "\n");
     EXPECT_EQ(run("prefs get Map1LevelUnlock " + store()).text, "1\n");
