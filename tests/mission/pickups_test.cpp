@@ -21,15 +21,6 @@ namespace {
 
 using UI = InGameUIManager;
 
-// Counts every trigger contact its object receives, so a test can show several arrived.
-class ContactCount : public eng::Component {
-public:
-    int contacts = 0;
-
-protected:
-    void onTriggerEnter(eng::Collider&) override { ++contacts; }
-};
-
 class Pickups : public levelfx::Level {
 protected:
     void SetUp() override {
@@ -57,7 +48,6 @@ protected:
         auto batch = engine.batch();
         auto& object = engine.create(name);
         object.addComponent<eng::BoxCollider>(glm::vec3(2.0f)).setTrigger(true);
-        object.addComponent<ContactCount>();
         return object.addComponent<T>();
     }
 
