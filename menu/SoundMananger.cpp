@@ -6,35 +6,8 @@
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
-#include "platform/engine/store/pref_store.h"
-#include "state/PrefKeys.h"
 
 void SoundMananger::awake() { instance = *this; }
-
-// The exits turn the volume to 0 before they load, and the settings screen that would bring it
-// back is not in every scene yet: the scene's sound manager does it when the scene starts.
-void SoundMananger::start() { restoreStoredSwitches(); }
-
-void SoundMananger::restoreStoredSwitches() {
-    eng::Engine& e = engine();
-    auto& audio = e.service<eng::Audio>();
-    const eng::PrefStore& prefs = e.prefs();
-    const bool musicOff = prefs.getInt(keys::Music) != 0;
-    const bool soundOff = prefs.getInt(keys::Sound) != 0;
-    audio.setMixerFloat(MusicMixerParameter, musicOff ? MixerOffDb : 0.0f);
-    if (menuAudioSource) menuAudioSource->setEnabled(!musicOff);
-    // On the third map the birds follow the music switch.
-    if (birdsAudioSource && prefs.getInt(keys::GameMode) == 2) {
-        if (musicOff) {
-            birdsAudioSource->stop();
-        } else if (e.time().timeScale() != 0.0f) {
-            e.log().line("It's playing...");
-            birdsAudioSource->play();
-        }
-    }
-    audio.setMixerFloat(EffectsMixerParameter, soundOff ? MixerOffDb : 0.0f);
-    audio.setVolume(1.0f);
-}
 
 void SoundMananger::playEffect(const std::string& clip) {
     if (source) source->playOneShot(clip, 1.0f);

@@ -86,15 +86,10 @@ public:
     static constexpr std::string_view EffectsMixerParameter = "MusicVol";
     static constexpr float MixerOffDb = -80.0f;
 
-    // The stored music and sound switches applied as the settings apply them when they come
-    // up, and the listener's volume back to 1.
-    void restoreStoredSwitches();
-
     static void reset();
 
 protected:
     void awake() override;
-    void start() override;
 
 private:
     void playEffect(const std::string& clip);

@@ -1,5 +1,6 @@
 #include "mission/EnableCamera.h"
 
+#include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
 #include "mission/InGameUIManager.h"
 #include "platform/engine/anim/camera.h"
@@ -59,10 +60,15 @@ void EnableCamera::enableCamera() {
         if (mission()) engine().destroy(panelOf(*controller, kIntroPanel));
     }
     if (Camera) Camera->setEnabled(true);
+    // A mission without a fly-through, and every restart of one, takes automatic fire from
+    // the stored option here.
+    if (mission())
+        if (auto* settings = SettingsManager::instance.get()) settings->getAndSetAutoShootBool();
 }
 
 void introPathEnded(kit::CameraPath& path) {
-    // Still to join here: in missions the settings' getAndSetAutoShootBool, once it exists.
+    if (missionMode())
+        if (auto* settings = SettingsManager::instance.get()) settings->getAndSetAutoShootBool();
     if (auto* controller = InGameUIManager::instance.get()) {
         controller->setTimeScale(1.0f);
         controller->airDropEnable();

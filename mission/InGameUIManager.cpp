@@ -6,6 +6,7 @@
 
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfig.h"
+#include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
 #include "menu/UIManager.h"
 #include "menu/deviceInfo.h"
@@ -660,7 +661,7 @@ void InGameUIManager::onClickResume(int index) {
     if (auto* jet = engineSound(AirDropObject)) jet->unPause();
     if (auto* camera = eng::Camera::main(engine())) camera->setFarClip(kPlayingFarClip);
     engine().service<eng::Audio>().setVolume(1.0f);
-    // Re-applying the stored music switch is the settings' work, which hooks in here.
+    if (auto* settings = SettingsManager::instance.get()) settings->onClickMusic(settings->musicStatusBool);
     if (auto* sound = SoundMananger::instance.get())
         if (sound->musicSource) sound->musicSource->play();
     resetEnemyAnimation();

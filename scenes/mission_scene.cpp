@@ -7,6 +7,9 @@
 #include "aircombat/MatrixBlender.h"
 #include "aircombat/PerspectiveSwitcher.h"
 #include "deathmatch/NamesManager.h"
+#include "menu/QualityManager.h"
+#include "menu/SetLowDeviceQuality.h"
+#include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
@@ -35,6 +38,7 @@
 #include "mission/TDMController.h"
 #include "mission/moveToEnemy.h"
 #include "platform/engine/anim/camera.h"
+#include "platform/engine/anim/particles.h"
 #include "platform/engine/anim/renderer.h"
 #include "platform/engine/anim/timeline.h"
 #include "platform/engine/audio/audio_source.h"
@@ -49,6 +53,7 @@
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/kits/fps/bullet_time.h"
+#include "platform/kits/fps/fps_look.h"
 #include "platform/kits/fps/fps_player.h"
 #include "platform/kits/fps/player_builder.h"
 #include "platform/kits/fps/player_weapons.h"
@@ -278,6 +283,54 @@ void buildIntroPath(eng::Engine& e, const MissionMap& layout) {
     path.onPathEnd.connect([](kit::CameraPath& ended) { introPathEnded(ended); });
 }
 
+// The settings panel inside the pause menu, on the controller's own object so that the
+// settings find the level they run in; and the details and effect layers the device and the
+// quality level decide on.
+SettingsManager& buildSettings(eng::Engine& e, eng::GameObject& gameController,
+                               eng::GameObject& pause, eng::GameObject& player) {
+    auto& settings = gameController.addComponent<SettingsManager>();
+    auto& open = e.create(leaf(ui::SettingsButton), pause).addComponent<eng::ui::Button>();
+    auto& settingsPanel = panel(e, pause, leaf(ui::SettingsPanel), false);
+    open.onClick.connect(settingsPanel, [shown = eng::Ref<eng::GameObject>(settingsPanel)] {
+        shown->setActive(true);
+    });
+    auto& back = e.create(leaf(ui::SettingsBack), settingsPanel).addComponent<eng::ui::Button>();
+    back.onClick.connect(settingsPanel, [shown = eng::Ref<eng::GameObject>(settingsPanel)] {
+        shown->setActive(false);
+    });
+    const auto pair = [&](std::string_view on, std::string_view off, const char* operation) {
+        // The operations take "off" as their argument.
+        return std::vector<eng::Ref<eng::ui::Button>>{
+            button(e, settingsPanel, leaf(on), settings, operation, false),
+            button(e, settingsPanel, leaf(off), settings, operation, true)};
+    };
+    settings.musicBtnSet = pair(ui::MusicOn, ui::MusicOff, "onClickMusic");
+    settings.soundBtnSet = pair(ui::SoundOn, ui::SoundOff, "onClickSound");
+    settings.aimAssistBtnSet = pair(ui::AimAssistOn, ui::AimAssistOff, "onClickAimAssist");
+    settings.AutoFireEnable =
+        button(e, settingsPanel, leaf(ui::AutoFireOnFace), settings, "AutoShootstate", false).gameObject();
+    settings.AutoFireDisabled =
+        button(e, settingsPanel, leaf(ui::AutoFireOffFace), settings, "AutoShootstate", true).gameObject();
+    for (int q = 0; q < static_cast<int>(ui::QualityButtons.size()); ++q)
+        settings.qualityBtns.emplace_back(button(e, settingsPanel,
+            leaf(ui::QualityButtons[static_cast<std::size_t>(q)]), settings, "onClickQuality", q));
+    settings.slider = e.create(leaf(ui::SensitivitySlider), settingsPanel)
+                          .addComponent<eng::ui::Slider>(SettingsManager::MinSensitivity,
+                                                         SettingsManager::MaxSensitivity,
+                                                         keys::defaults::Sensitivity);
+    settings.senstivityComponent = player.getComponent<kit::FPSLook>();
+
+    auto& scenery = e.create("Scenery");
+    e.create("TreesParent", scenery);
+    e.create("Clouds", scenery);
+    auto& quality = scenery.addComponent<QualityManager>();
+    quality.Effects.emplace_back(e.create("Dust", scenery).addComponent<eng::Particles>());
+    auto& details = e.create("Details", scenery);
+    auto& lowDevice = details.addComponent<SetLowDeviceQuality>();
+    for (const char* name : {"Grass", "Debris"}) lowDevice.detailsToTurnOff.emplace_back(e.create(name, details));
+    return settings;
+}
+
 }  // namespace
 
 void buildMissionScene(eng::Engine& e, int map) {
@@ -334,6 +387,7 @@ void buildMissionScene(eng::Engine& e, int map) {
     };
     auto& pause = makePanel(InGameUIManager::PausePanel, false);
     button(e, pause, leaf(ui::ResumeButton), controller, "onClickResume", 0);
+    buildSettings(e, gameController, pause, player);
     auto& complete = makePanel(InGameUIManager::LevelCompletePanel, false);
     button(e, complete, leaf(ui::NextLevel), controller, "seOnNextBool", true);
     button(e, complete, leaf(ui::RestartAfterWin), controller, "RestartLevelAfterWin");

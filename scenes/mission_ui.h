@@ -36,4 +36,22 @@ inline constexpr std::string_view Victory = "Canvas/Victory";
 inline constexpr std::string_view Defeat = "Canvas/Defeat";
 inline constexpr std::string_view LoadingScreen = "Canvas/AdBreak";
 
+// The settings, opened from the pause menu. Each pair's buttons choose on and off; the
+// automatic-fire faces show the current choice and a tap on one switches to the other.
+inline constexpr std::string_view SettingsButton = "Canvas/Pause/Settings";
+inline constexpr std::string_view SettingsPanel = "Canvas/Pause/SettingsPanel";
+inline constexpr std::string_view SettingsBack = "Canvas/Pause/SettingsPanel/Back";
+inline constexpr std::string_view MusicOn = "Canvas/Pause/SettingsPanel/MusicOn";
+inline constexpr std::string_view MusicOff = "Canvas/Pause/SettingsPanel/MusicOff";
+inline constexpr std::string_view SoundOn = "Canvas/Pause/SettingsPanel/SoundOn";
+inline constexpr std::string_view SoundOff = "Canvas/Pause/SettingsPanel/SoundOff";
+inline constexpr std::string_view AimAssistOn = "Canvas/Pause/SettingsPanel/AimAssistOn";
+inline constexpr std::string_view AimAssistOff = "Canvas/Pause/SettingsPanel/AimAssistOff";
+inline constexpr std::string_view AutoFireOnFace = "Canvas/Pause/SettingsPanel/AutoFireOn";
+inline constexpr std::string_view AutoFireOffFace = "Canvas/Pause/SettingsPanel/AutoFireOff";
+inline constexpr std::array<std::string_view, 3> QualityButtons = {
+    "Canvas/Pause/SettingsPanel/QualityLow", "Canvas/Pause/SettingsPanel/QualityMedium",
+    "Canvas/Pause/SettingsPanel/QualityHigh"};
+inline constexpr std::string_view SensitivitySlider = "Canvas/Pause/SettingsPanel/Sensitivity";
+
 }  // namespace scenes::ui

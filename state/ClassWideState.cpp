@@ -3,6 +3,7 @@
 #include "ads/Ads_Manager.h"
 #include "aircombat/PerspectiveSwitcher.h"
 #include "deathmatch/NamesManager.h"
+#include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
 #include "menu/UIManager.h"
 #include "menu/deviceInfo.h"
@@ -29,6 +30,7 @@ void resetClassWideState() {
     Healthbar::reset();
     HeadShotIcon::reset();
     SoundMananger::reset();
+    SettingsManager::reset();
     deviceInfo::reset();
     showAD::reset();
     UIManager::reset();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/autoplayer.h"
 #include "app/script.h"
@@ -27,8 +28,9 @@ namespace ui = scenes::ui;
 // The real mission scenes, played in this process so the test can look inside them.
 class MissionScene : public ::testing::Test {
 protected:
-    void start(int level, int memoryMb = 4096) {
+    void start(int level, int memoryMb = 4096, std::vector<std::string> sets = {}) {
         runner::Options o;
+        o.sets = std::move(sets);
         o.store = ":memory:";
         o.quiet = true;
         o.level = level;
@@ -118,8 +120,8 @@ TEST_F(MissionScene, TheLevelAfterAnExitIsNotMuted) {
     };
     for (const Exit& exit : exits) {
         SCOPED_TRACE(exit.name);
-        start(0);
-        engine().prefs().setInt(keys::Music, 1);  // music off, effects on
+        // Music off, effects on, on a store past its first run.
+        start(0, 4096, {"CASH=500", "MUSIC=1"});
         play(exit.toTheBreak);
         EXPECT_EQ(audio().volume(), 0.0f);
         play(exit.afterIt);

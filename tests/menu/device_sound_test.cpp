@@ -117,42 +117,6 @@ TEST_F(Sounds, TimerLoopsOnTheEffectsSourceUntilStopped) {
     EXPECT_EQ(played("result"), 1);
 }
 
-// As the settings apply them when they come up: "MUSIC" / "SOUND" 1 means off.
-TEST_F(Sounds, SceneStartAppliesTheStoredSwitchesAtFullVolume) {
-    struct Case {
-        int music, sound, mode;
-        float timeScale;
-        float musicDb, effectsDb;
-        bool birds;
-    };
-    const Case cases[] = {{0, 0, 0, 1.0f, 0.0f, 0.0f, false},   {1, 0, 1, 1.0f, -80.0f, 0.0f, false},
-                          {0, 1, 2, 1.0f, 0.0f, -80.0f, true},   {1, 1, 2, 1.0f, -80.0f, -80.0f, false},
-                          {0, 0, 2, 0.0f, 0.0f, 0.0f, false}};
-    eng::Audio& audio = engine.service<eng::Audio>();
-    int caseNumber = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(caseNumber++);
-        engine.prefs().setInt(keys::Music, c.music);
-        engine.prefs().setInt(keys::Sound, c.sound);
-        engine.prefs().setInt(keys::GameMode, c.mode);
-        engine.time().setTimeScale(c.timeScale);
-        audio.setVolume(0.0f);  // as an exit left it
-        engine.log().clear();
-        eng::GameObject& o = engine.create("Scene");
-        auto& scene = o.addComponent<SoundMananger>();
-        scene.birdsAudioSource = o.addComponent<eng::AudioSource>("birds");
-        scene.menuAudioSource = o.addComponent<eng::AudioSource>("menu");
-        engine.frame();
-        EXPECT_EQ(audio.volume(), 1.0f);
-        EXPECT_EQ(audio.mixerFloat(SoundMananger::MusicMixerParameter), c.musicDb);
-        EXPECT_EQ(audio.mixerFloat(SoundMananger::EffectsMixerParameter), c.effectsDb);
-        EXPECT_EQ(scene.menuAudioSource->enabled(), c.music == 0);
-        EXPECT_EQ(scene.birdsAudioSource->isPlaying(), c.birds);
-        EXPECT_EQ(engine.log().seen("It's playing..."), c.birds);
-        engine.destroy(o);
-    }
-}
-
 TEST_F(Sounds, ListenerAndGlobalPause) {
     sound->addAudioListner();
     sound->addAudioListner();

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/signal.h"
+
+namespace eng {
+class GameObject;
+class PrefStore;
+namespace ui {
+class Button;
+class Slider;
+}  // namespace ui
+}  // namespace eng
+
+namespace kit {
+class FPSLook;
+}
+
+class InGameUIManager;
+
+// The settings screen's switches: stored the moment they change, applied again whenever a
+// settings controller comes up (the menu and every gameplay scene), which is also what brings
+// the volume back after an exit turned it down.
+class SettingsManager : public eng::Component {
+public:
+    static inline eng::Ref<SettingsManager> instance;
+    bool musicStatusBool = false;  // true: music off
+    bool soundStatusBool = false;  // true: sound effects off
+    bool autoShotstatusBool = false;
+    eng::Ref<InGameUIManager> inGameUIManager;
+    std::vector<eng::Ref<eng::ui::Button>> qualityBtns;  // low, medium, high
+    eng::Ref<eng::GameObject> AutoFireEnable;
+    eng::Ref<eng::GameObject> AutoFireDisabled;
+    // Pairs: element 0 the on button, element 1 the off button.
+    std::vector<eng::Ref<eng::ui::Button>> musicBtnSet;
+    std::vector<eng::Ref<eng::ui::Button>> aimAssistBtnSet;
+    std::vector<eng::Ref<eng::ui::Button>> soundBtnSet;
+    eng::Ref<eng::ui::Slider> slider;
+    eng::Ref<kit::FPSLook> senstivityComponent;
+    bool status = false;  // automatic fire as last applied
+
+    // Looks and aim helpers that are not wired here listen instead.
+    eng::Signal<float> sensitivityChanged;
+    eng::Signal<bool> aimAssistChanged;  // true: on
+
+    // The slider's range, which every stored sensitivity is brought into.
+    static constexpr float MinSensitivity = 0.5f;
+    static constexpr float MaxSensitivity = 6.0f;
+
+    // The stored options as play may use them: whatever the store holds (a value written by
+    // another build, by hand or by QA), these read something playable.
+    static float storedSensitivity(const eng::PrefStore& prefs);
+    static bool storedAimAssist(const eng::PrefStore& prefs);
+    static bool storedAutoShoot(const eng::PrefStore& prefs);
+    static std::int32_t storedQuality(const eng::PrefStore& prefs);
+    static bool storedMusicOff(const eng::PrefStore& prefs);
+    static bool storedSoundOff(const eng::PrefStore& prefs);
+
+    void onClickMusic(bool status);
+    void onClickSound(bool status);
+    void onClickAimAssist(bool status);
+    void aimAssitEnabler();
+    void aimAssitDisabler();
+    void onClickQuality(int q);
+    void AutoShootstate(bool state);
+    void getAndSetAutoShootBool();
+    void onClickAutoShoot(bool status);
+    void changeSenstivityValue();
+    static void shiftButtonInteractability(const std::vector<eng::Ref<eng::ui::Button>>& pair,
+                                           bool status);
+
+    static void reset();
+
+protected:
+    void awake() override;
+    void start() override;
+
+private:
+    void applySensitivity(float value);
+    void showFireButtons(bool shown) const;
+    void registerOperations();
+};
