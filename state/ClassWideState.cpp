@@ -7,10 +7,14 @@
 #include "menu/UIManager.h"
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
+#include "mission/AimAssistTarget.h"
 #include "mission/CountManager.h"
 #include "mission/HeadShotIcon.h"
 #include "mission/Healthbar.h"
 #include "mission/InGameUIManager.h"
+#include "mission/JoystickMobile.h"
+#include "mission/LookAtEnemy.h"
+#include "mission/SelectTarget.h"
 #include "mission/SpawnController.h"
 #include "mission/SpawnManager.h"
 #include "mission/TDMController.h"
@@ -34,4 +38,8 @@ void resetClassWideState() {
     Ads_Manager::reset();
     NamesManager::reset();
     PerspectiveSwitcher::reset();
+    LookAtEnemy::reset();
+    SelectTarget::reset();
+    AimAssistLock::reset();
+    JoystickMobile::reset();
 }
