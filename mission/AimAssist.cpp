@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "mission/LookAtEnemy.h"
+#include "mission/SelectTarget.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/math.h"
 #include "platform/engine/physics/physics.h"
@@ -33,6 +34,10 @@ void AimAssist::stopSlerp() {
 }
 
 void AimAssist::aimAssist() {
+    // A bound on the ray lies near the centre of view, where the selector already sees an aim
+    // point; with none there the ray could meet nothing, so it is not cast.
+    if (const SelectTarget* selector = SelectTarget::instance.get(); selector && !selector->target)
+        return;
     eng::Transform& view = transform();
     const eng::Transform* own = &view;
     while (own->parent()) own = own->parent();

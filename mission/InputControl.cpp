@@ -15,6 +15,7 @@ void InputControl::resetSprintButton() {
     if (engine().input().axis("Joystick Move Y") <= 0.2f) releaseSprint();
 }
 
+
 void InputControl::onZoom() { releaseSprint(); }
 
 float InputControl::AccelerateInput(float input) const {
@@ -51,24 +52,34 @@ void InputControl::samplePadAxis(float value, bool& negHold, bool& posHold, bool
 
 void InputControl::sample() {
     const eng::Input& in = engine().input();
+    const bool anyHeld = in.anyButtonHeld();
+    const bool anyDown = in.anyButtonDown();
+    const bool anyUp = in.anyButtonUp();
+    const auto held = [&](std::string_view name) { return anyHeld && in.button(name); };
+    const auto down = [&](std::string_view name) { return anyDown && in.buttonDown(name); };
+    const auto up = [&](std::string_view name) { return anyUp && in.buttonUp(name); };
+    kit::FPSPlayer* player = FPSPlayerComponent.get();
 
-    if (sprintButton) resetSprintButton();
-    if (in.buttonDown("Zoom") || in.buttonDown("Jump")) releaseSprint();
-    if (in.buttonDown("Sprint") && FPSPlayerComponent) FPSPlayerComponent->zoomed = false;
+    const float stickForward = in.axis("Joystick Move Y");
+    if (kit::TouchControls* sprint = sprintButton.get()) {
+        // Sprinting needs the stick pushed forward; zooming or jumping ends it too.
+        if (stickForward <= 0.2f || down("Zoom") || down("Jump")) sprint->touchSprintReset();
+    }
+    if (player && down("Sprint")) player->zoomed = false;
 
-    if (!FPSPlayerComponent || FPSPlayerComponent->restarting) {
+    if (!player || player->restarting) {
         fireHold = false;
         return;
     }
 
-    leftHold = in.button("Left");
-    rightHold = in.button("Right");
-    forwardHold = in.button("Forward");
-    backHold = in.button("Back");
+    leftHold = held("Left");
+    rightHold = held("Right");
+    forwardHold = held("Forward");
+    backHold = held("Back");
     moveXButton = leftHold == rightHold ? 0.0f : (leftHold ? -1.0f : 1.0f);
     moveYButton = forwardHold == backHold ? 0.0f : (forwardHold ? 1.0f : -1.0f);
 
-    moveInput = applyDeadzone({in.axis("Joystick Move X"), in.axis("Joystick Move Y")});
+    moveInput = applyDeadzone({in.axis("Joystick Move X"), stickForward});
     lookInput = applyDeadzone({AccelerateInput(in.axis("Joystick Look X")),
                                AccelerateInput(in.axis("Joystick Look Y"))});
 
@@ -77,8 +88,8 @@ void InputControl::sample() {
     lookX = in.axis("Mouse X") + lookInput.x;
     lookY = in.axis("Mouse Y") + lookInput.y;
 
-    fireHold = in.axis("Xbox R Trigger") > 0.1f || in.button("Fire");
-    zoomHold = in.axis("Xbox L Trigger") > 0.1f || in.button("Zoom");
+    fireHold = in.axis("Xbox R Trigger") > 0.1f || held("Fire");
+    zoomHold = in.axis("Xbox L Trigger") > 0.1f || held("Zoom");
 
     samplePadAxis(in.axis("Xbox Dpad X"), xboxDpadLeftHold, xboxDpadRightHold, xboxDpadLeftPress,
                   xboxDpadRightPress, xbdpLstate, xbdpRstate);
@@ -87,47 +98,44 @@ void InputControl::sample() {
 
     mouseWheel = in.axis("Mouse Scroll Wheel");
 
-    firePress = in.buttonDown("Fire");
-    zoomPress = in.buttonDown("Zoom");
-    reloadPress = in.buttonDown("Reload");
-    fireModePress = in.buttonDown("Fire Mode");
-    jumpPress = in.buttonDown("Jump");
+    jumpHold = held("Jump");
+    crouchHold = held("Crouch");
+    proneHold = held("Prone");
+    sprintHold = held("Sprint");
+    leanLeftHold = held("Lean Left");
+    leanRightHold = held("Lean Right");
+    useHold = held("Use");
+    toggleCameraHold = held("Toggle Camera");
+    grenadeHold = held("Throw Grenade");
+    usePressUp = up("Use");
 
-    jumpHold = in.button("Jump");
-    crouchHold = in.button("Crouch");
-    proneHold = in.button("Prone");
-    sprintHold = in.button("Sprint");
-    leanLeftHold = in.button("Lean Left");
-    leanRightHold = in.button("Lean Right");
-    useHold = in.button("Use");
-    toggleCameraHold = in.button("Toggle Camera");
-    grenadeHold = in.button("Throw Grenade");
-
-    usePress = in.buttonDown("Use");
-    usePressUp = in.buttonUp("Use");
-    toggleCameraDown = in.buttonDown("Toggle Camera");
-
-    meleePress = in.buttonDown("Melee Attack");
-    flashlightPress = in.buttonDown("Toggle Flashlight");
-    holsterPress = in.buttonDown("Holster Weapon");
-    dropPress = in.buttonDown("Drop Weapon");
-    bulletTimePress = in.buttonDown("Bullet Time");
-    deadzonePress = in.buttonDown("Toggle Deadzone Aiming");
-    helpPress = in.buttonDown("Help");
-    menuPress = in.buttonDown("Main Menu");
-    pausePress = in.buttonDown("Pause");
-
-    selectNextPress = in.buttonDown("Select Next Weapon");
-    selectPrevPress = in.buttonDown("Select Previous Weapon");
-    selectGrenPress = in.buttonDown("Select Next Grenade");
-    selectWeap1Press = in.buttonDown("Select Weapon 1");
-    selectWeap2Press = in.buttonDown("Select Weapon 2");
-    selectWeap3Press = in.buttonDown("Select Weapon 3");
-    selectWeap4Press = in.buttonDown("Select Weapon 4");
-    selectWeap5Press = in.buttonDown("Select Weapon 5");
-    selectWeap6Press = in.buttonDown("Select Weapon 6");
-    selectWeap7Press = in.buttonDown("Select Weapon 7");
-    selectWeap8Press = in.buttonDown("Select Weapon 8");
-    selectWeap9Press = in.buttonDown("Select Weapon 9");
-    selectWeap0Press = in.buttonDown("Select Weapon 0");
+    firePress = down("Fire");
+    zoomPress = down("Zoom");
+    reloadPress = down("Reload");
+    fireModePress = down("Fire Mode");
+    jumpPress = down("Jump");
+    usePress = down("Use");
+    toggleCameraDown = down("Toggle Camera");
+    meleePress = down("Melee Attack");
+    flashlightPress = down("Toggle Flashlight");
+    holsterPress = down("Holster Weapon");
+    dropPress = down("Drop Weapon");
+    bulletTimePress = down("Bullet Time");
+    deadzonePress = down("Toggle Deadzone Aiming");
+    helpPress = down("Help");
+    menuPress = down("Main Menu");
+    pausePress = down("Pause");
+    selectNextPress = down("Select Next Weapon");
+    selectPrevPress = down("Select Previous Weapon");
+    selectGrenPress = down("Select Next Grenade");
+    selectWeap1Press = down("Select Weapon 1");
+    selectWeap2Press = down("Select Weapon 2");
+    selectWeap3Press = down("Select Weapon 3");
+    selectWeap4Press = down("Select Weapon 4");
+    selectWeap5Press = down("Select Weapon 5");
+    selectWeap6Press = down("Select Weapon 6");
+    selectWeap7Press = down("Select Weapon 7");
+    selectWeap8Press = down("Select Weapon 8");
+    selectWeap9Press = down("Select Weapon 9");
+    selectWeap0Press = down("Select Weapon 0");
 }

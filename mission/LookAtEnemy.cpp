@@ -32,9 +32,19 @@ float LookAtEnemy::angleToEnemy(const eng::GameObject& looker) const {
 }
 
 void LookAtEnemy::setKickUp(bool on) {
+    if (on) {
+        // Back on the gun it was taken from, even if the player has changed guns since.
+        if (auto* gun = kickedOff_.get()) gun->kickUp = true;
+        kickedOff_.reset();
+        return;
+    }
     auto* player = fPSPlayer.get();
     auto* weapons = player ? player->gameObject().getComponent<kit::PlayerWeapons>() : nullptr;
-    if (auto* gun = weapons ? weapons->heldWeapon() : nullptr) gun->kickUp = on;
+    auto* gun = weapons ? weapons->heldWeapon() : nullptr;
+    if (!gun || gun == kickedOff_.get()) return;
+    setKickUp(true);
+    gun->kickUp = false;
+    kickedOff_ = eng::Ref<kit::WeaponBehavior>(*gun);
 }
 
 bool LookAtEnemy::EnemyInFieldOfView(const eng::GameObject& looker) {
@@ -61,7 +71,7 @@ bool LookAtEnemy::swiping() const {
 }
 
 void LookAtEnemy::release() {
-    setKickUp(true);
+    if (kickedOff_) setKickUp(true);
     if (auto* sway = gunSwayComponent.get()) {
         sway->transform().setParent(nullptr);
         sway->setActive(true);

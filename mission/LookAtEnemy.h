@@ -8,7 +8,8 @@
 class SmoothMouseLook;
 namespace kit {
 class FPSPlayer;
-}
+class WeaponBehavior;
+}  // namespace kit
 
 // Turns its rig towards the enemy the selector picked while the player is not swiping fast,
 // and tells the look controller when a target sits inside the capture cone.
@@ -59,4 +60,6 @@ private:
     void setKickUp(bool on);
     bool swiping() const;
     void release();
+
+    eng::Ref<kit::WeaponBehavior> kickedOff_;  // the gun whose kick-up this switched off
 };

@@ -46,12 +46,13 @@ void SelectTarget::update() {
 void SelectTarget::selectTargetMethod() {
     enemiesNearToFocus.clear();
     enemiesAngles.clear();
-    // Points of soldiers gone from the scene drop out here.
-    std::erase_if(enemies, [](const eng::Ref<eng::GameObject>& p) { return !p; });
     const glm::vec3 from = transform().position();
     const glm::vec3 forward = transform().forward();
-    for (const auto& p : enemies) {
-        const glm::vec3 to = p->transform().position() - from;
+    // Points of soldiers gone from the scene drop out here.
+    std::erase_if(enemies, [&](const eng::Ref<eng::GameObject>& p) {
+        const eng::GameObject* point = p.get();
+        if (!point) return true;
+        const glm::vec3 to = point->transform().position() - from;
         const float length = glm::length(to);
         const glm::vec3 d = length < 0.00001f ? glm::vec3(0.0f) : to / length;
         const float c = glm::dot(d, forward);
@@ -60,7 +61,8 @@ void SelectTarget::selectTargetMethod() {
             enemiesNearToFocus.push_back(p);
             enemiesAngles.push_back(c);
         }
-    }
+        return false;
+    });
     if (enemiesNearToFocus.empty()) {
         if (lookAtEnemy) lookAtEnemy->enemy.reset();
         target.reset();

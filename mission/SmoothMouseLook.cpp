@@ -39,7 +39,11 @@ float SmoothMouseLook::ClampAngle(float angle, float min, float max) {
 }
 
 void SmoothMouseLook::showCursor(bool visible) {
-    auto* touch = InputComponent ? InputComponent->sprintButton.get() : nullptr;
+    InputControl* input = InputComponent.get();
+    showCursor(input ? input->sprintButton.get() : nullptr, visible);
+}
+
+void SmoothMouseLook::showCursor(kit::TouchControls* touch, bool visible) {
     if (!touch) return;
     touch->cursorVisible = visible;
     touch->cursorLocked = !visible;
@@ -65,6 +69,7 @@ void SmoothMouseLook::onEnable() {
     if (auto* body = gameObject().getComponent<eng::Rigidbody>())
         body->setConstraints(body->constraints() | eng::FreezeRotation);
     myTransform = &transform();
+    if (playerObj) bodyRotation_ = playerObj->transform().rotation();
     SetCustomVal();
     setSensitivity(sensitivity);
     showCursor(false);
@@ -74,17 +79,30 @@ void SmoothMouseLook::update() {
     const auto& time = engine().time();
     const float timeScale = time.timeScale();
     const float smoothDt = time.smoothDeltaTime();
+    InputControl* input = InputComponent.get();
+    kit::TouchControls* touch = input ? input->sprintButton.get() : nullptr;
     if (timeScale <= 0.0f || smoothDt <= 0.0f) {
-        showCursor(true);
+        showCursor(touch, true);
         return;
     }
-    showCursor(false);
-    if (InputComponent)
-        if (auto* walker = InputComponent->fPSBodyWalker.get())
+    showCursor(touch, false);
+    // The kit's weapons kick its look; when this one turns the view it takes that kick.
+    if (kit::FPSPlayer* player = FPSPlayerComponent.get())
+        if (kit::FPSLook* kitLook = player->mouseLook.get(); kitLook && !kitLook->turnsView) {
+            recoilY = kitLook->recoil();
+            kitLook->sensitivity = sensitivityAmt;
+        }
+    if (input)
+        if (kit::FPSWalker* walker = input->fPSBodyWalker.get())
             playerMovedTime = walker->playerMovedTime;
 
-    const float lookX = InputComponent ? InputComponent->lookX : 0.0f;
-    const float lookY = InputComponent ? InputComponent->lookY : 0.0f;
+    // A spawn or a teleport that turned the player: the look goes on from there.
+    if (eng::GameObject* body = yawOnPlayer ? playerObj.get() : nullptr;
+        body && body->transform().rotation() != bodyRotation_)
+        SetCustomVal();
+
+    const float lookX = input ? input->lookX : 0.0f;
+    const float lookY = input ? input->lookY : 0.0f;
     const float oldX = rotationX;
     const float oldY = rotationY;
     const float stepX = lookX * sensitivityAmt * timeScale;
@@ -116,6 +134,7 @@ void SmoothMouseLook::update() {
         std::abs(verticalDelta) < swipeSpeedToBeIgnored && LookAtEnemy::AimAssist_ &&
         LookAtEnemy::enemyCaptured) {
         SetCustomVal();
+        carryYaw(transform().rotation());
         return;
     }
     if (thirdPerson) return;
@@ -125,5 +144,15 @@ void SmoothMouseLook::update() {
     if (time.time() - playerMovedTime > 0.1f)
         next = eng::math::slerp(transform().rotation(), target,
                                 smoothSpeed * smoothDt * 60.0f / timeScale);
-    transform().setRotation(levelled(next));
+    carryYaw(levelled(next));
+}
+
+void SmoothMouseLook::carryYaw(glm::quat rotation) {
+    eng::GameObject* body = yawOnPlayer ? playerObj.get() : nullptr;
+    if (body && &body->transform() != &transform()) {
+        const float heading = eng::math::eulerDegrees(rotation).y;
+        body->transform().setRotation(eng::math::angleAxis(heading, kUp));
+        bodyRotation_ = body->transform().rotation();
+    }
+    transform().setRotation(rotation);
 }

@@ -8,7 +8,8 @@
 class InputControl;
 namespace kit {
 class FPSPlayer;
-}
+class TouchControls;
+}  // namespace kit
 
 // Turns the sampled look input into this object's yaw and pitch, smoothed, with the weapons'
 // recoil folded in and the pitch clamped; stands aside while aim assist holds an enemy.
@@ -44,6 +45,9 @@ public:
     bool dzAiming = false;
     bool invertVerticalLook = false;
     bool thirdPerson = false;
+    // The yaw turns playerObj and the pitch this object below it, as the player's body and
+    // view share the work; off, this object takes both.
+    bool yawOnPlayer = false;
 
     // Re-bases the look on the current orientation.
     void SetCustomVal();
@@ -59,4 +63,8 @@ protected:
 
 private:
     void showCursor(bool visible);
+    static void showCursor(kit::TouchControls* touch, bool visible);
+    void carryYaw(glm::quat rotation);
+
+    glm::quat bodyRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // what this last set on playerObj
 };

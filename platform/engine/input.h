@@ -21,6 +21,11 @@ public:
     bool button(std::string_view name) const;
     bool buttonDown(std::string_view name) const;
     bool buttonUp(std::string_view name) const;
+    // Whether any button (key, pointer) is held, went down or went up this frame: a sampler
+    // of many names skips the lookups on the frames where the answer is no for all of them.
+    bool anyButtonHeld() const { return !held_.empty(); }
+    bool anyButtonDown() const { return !down_.empty(); }
+    bool anyButtonUp() const { return !up_.empty(); }
 
     void setKey(std::string_view key, bool held) { setButton(keyName(key), held); }
     bool key(std::string_view key) const { return button(keyName(key)); }
