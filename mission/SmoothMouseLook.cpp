@@ -105,8 +105,10 @@ void SmoothMouseLook::update() {
     const float lookY = input ? input->lookY : 0.0f;
     const float oldX = rotationX;
     const float oldY = rotationY;
-    const float stepX = lookX * sensitivityAmt * timeScale;
-    const float stepY = lookY * sensitivityAmt * timeScale;
+    // Whoever set the sensitivity last, a bad value turns at the default.
+    const float amount = usableSensitivity(sensitivityAmt);
+    const float stepX = lookX * amount * timeScale;
+    const float stepY = lookY * amount * timeScale;
     if (!dzAiming) {
         rotationX += stepX;
         rotationY += invertVerticalLook ? -stepY : stepY;
