@@ -17,10 +17,20 @@ namespace {
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 const glm::vec3 kLeft(-1.0f, 0.0f, 0.0f);
 
-// The current pitch and yaw, roll dropped.
-glm::quat levelled(glm::quat q) {
-    const glm::vec3 e = eng::math::eulerDegrees(q);
-    return eng::math::fromEulerDegrees({e.x, e.y, 0.0f});
+// A rotation with its roll dropped, kept as the heading and the pitch of its forward
+// direction (straight up or down keeps the heading of its up direction).
+struct Level {
+    glm::quat rotation;
+    float heading;  // degrees about world up
+    float pitch;    // degrees, up positive
+};
+
+Level levelled(glm::quat q) {
+    const glm::vec3 f = q * glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 along = std::abs(f.y) < 0.9999f ? f : q * glm::vec3(0.0f, -f.y, 0.0f);
+    const float heading = glm::degrees(std::atan2(along.x, along.z));
+    const float pitch = glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
+    return {eng::math::angleAxis(heading, kUp) * eng::math::angleAxis(pitch, kLeft), heading, pitch};
 }
 }  // namespace
 
@@ -54,7 +64,7 @@ void SmoothMouseLook::SetCustomVal() {
     rotationX = rotationY = 0.0f;
     xQuaternion = yQuaternion = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     horizontalDelta = 0.0f;
-    originalRotation = levelled(transform().rotation());
+    originalRotation = levelled(transform().rotation()).rotation;
 }
 
 void SmoothMouseLook::onEnable() {
@@ -136,25 +146,31 @@ void SmoothMouseLook::update() {
         std::abs(verticalDelta) < swipeSpeedToBeIgnored && LookAtEnemy::AimAssist_ &&
         LookAtEnemy::enemyCaptured) {
         SetCustomVal();
-        carryYaw(transform().rotation());
+        const Level now = levelled(transform().rotation());
+        carryYaw(now.rotation, now.heading, now.pitch);
         return;
     }
     if (thirdPerson) return;
 
     const glm::quat target = originalRotation * xQuaternion * yQuaternion;
     glm::quat next = target;
-    if (time.time() - playerMovedTime > 0.1f)
-        next = eng::math::slerp(transform().rotation(), target,
-                                smoothSpeed * smoothDt * 60.0f / timeScale);
-    carryYaw(levelled(next));
+    const float follow = smoothSpeed * smoothDt * 60.0f / timeScale;
+    if (time.time() - playerMovedTime > 0.1f && follow < 1.0f)
+        next = eng::math::slerp(transform().rotation(), target, follow);
+    const Level view = levelled(next);
+    carryYaw(view.rotation, view.heading, view.pitch);
 }
 
-void SmoothMouseLook::carryYaw(glm::quat rotation) {
+void SmoothMouseLook::carryYaw(glm::quat rotation, float heading, float pitch) {
     eng::GameObject* body = yawOnPlayer ? playerObj.get() : nullptr;
     if (body && &body->transform() != &transform()) {
-        const float heading = eng::math::eulerDegrees(rotation).y;
         body->transform().setRotation(eng::math::angleAxis(heading, kUp));
         bodyRotation_ = body->transform().rotation();
+        // Straight below the body, the view keeps only the pitch.
+        if (transform().parent() == &body->transform()) {
+            transform().setLocalRotation(eng::math::angleAxis(pitch, kLeft));
+            return;
+        }
     }
     transform().setRotation(rotation);
 }

@@ -64,7 +64,8 @@ protected:
 private:
     void showCursor(bool visible);
     static void showCursor(kit::TouchControls* touch, bool visible);
-    void carryYaw(glm::quat rotation);
+    // The heading goes on playerObj when it carries the yaw.
+    void carryYaw(glm::quat rotation, float heading, float pitch);
 
     glm::quat bodyRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // what this last set on playerObj
 };
