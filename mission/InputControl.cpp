@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <set>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/kits/fps/fps_player.h"
@@ -50,32 +53,103 @@ void InputControl::samplePadAxis(float value, bool& negHold, bool& posHold, bool
     }
 }
 
+namespace {
+
+using Flag = bool InputControl::*;
+struct Named {
+    std::string_view name;
+    Flag flag;
+};
+
+// Buttons read as held, and as gone down this frame, by name.
+constexpr Named kHolds[] = {
+    {"Back", &InputControl::backHold},
+    {"Crouch", &InputControl::crouchHold},
+    {"Forward", &InputControl::forwardHold},
+    {"Jump", &InputControl::jumpHold},
+    {"Lean Left", &InputControl::leanLeftHold},
+    {"Lean Right", &InputControl::leanRightHold},
+    {"Left", &InputControl::leftHold},
+    {"Prone", &InputControl::proneHold},
+    {"Right", &InputControl::rightHold},
+    {"Sprint", &InputControl::sprintHold},
+    {"Throw Grenade", &InputControl::grenadeHold},
+    {"Toggle Camera", &InputControl::toggleCameraHold},
+    {"Use", &InputControl::useHold},
+};
+constexpr Named kPresses[] = {
+    {"Bullet Time", &InputControl::bulletTimePress},
+    {"Drop Weapon", &InputControl::dropPress},
+    {"Fire", &InputControl::firePress},
+    {"Fire Mode", &InputControl::fireModePress},
+    {"Help", &InputControl::helpPress},
+    {"Holster Weapon", &InputControl::holsterPress},
+    {"Jump", &InputControl::jumpPress},
+    {"Main Menu", &InputControl::menuPress},
+    {"Melee Attack", &InputControl::meleePress},
+    {"Pause", &InputControl::pausePress},
+    {"Reload", &InputControl::reloadPress},
+    {"Select Next Grenade", &InputControl::selectGrenPress},
+    {"Select Next Weapon", &InputControl::selectNextPress},
+    {"Select Previous Weapon", &InputControl::selectPrevPress},
+    {"Select Weapon 0", &InputControl::selectWeap0Press},
+    {"Select Weapon 1", &InputControl::selectWeap1Press},
+    {"Select Weapon 2", &InputControl::selectWeap2Press},
+    {"Select Weapon 3", &InputControl::selectWeap3Press},
+    {"Select Weapon 4", &InputControl::selectWeap4Press},
+    {"Select Weapon 5", &InputControl::selectWeap5Press},
+    {"Select Weapon 6", &InputControl::selectWeap6Press},
+    {"Select Weapon 7", &InputControl::selectWeap7Press},
+    {"Select Weapon 8", &InputControl::selectWeap8Press},
+    {"Select Weapon 9", &InputControl::selectWeap9Press},
+    {"Toggle Camera", &InputControl::toggleCameraDown},
+    {"Toggle Deadzone Aiming", &InputControl::deadzonePress},
+    {"Toggle Flashlight", &InputControl::flashlightPress},
+    {"Use", &InputControl::usePress},
+    {"Zoom", &InputControl::zoomPress},
+};
+
+constexpr bool byName(const Named& a, const Named& b) { return a.name < b.name; }
+static_assert(std::is_sorted(std::begin(kHolds), std::end(kHolds), byName));
+static_assert(std::is_sorted(std::begin(kPresses), std::end(kPresses), byName));
+
+// Every flag of the table false, then true for each name in the set: the work follows what
+// is pressed, not how many names there are.
+template <std::size_t N>
+void readFlags(InputControl& self, const Named (&table)[N],
+               const std::set<std::string, std::less<>>& names) {
+    for (const Named& n : table) self.*(n.flag) = false;
+    for (const std::string& name : names) {
+        const auto* at = std::lower_bound(std::begin(table), std::end(table), name,
+                                          [](const Named& n, const std::string& s) { return n.name < s; });
+        for (; at != std::end(table) && at->name == name; ++at) self.*(at->flag) = true;
+    }
+}
+
+}  // namespace
+
 void InputControl::sample() {
     const eng::Input& in = engine().input();
-    const bool anyHeld = in.anyButtonHeld();
-    const bool anyDown = in.anyButtonDown();
-    const bool anyUp = in.anyButtonUp();
-    const auto held = [&](std::string_view name) { return anyHeld && in.button(name); };
-    const auto down = [&](std::string_view name) { return anyDown && in.buttonDown(name); };
-    const auto up = [&](std::string_view name) { return anyUp && in.buttonUp(name); };
+    const auto& down = in.downButtons();
     kit::FPSPlayer* player = FPSPlayerComponent.get();
 
     const float stickForward = in.axis("Joystick Move Y");
     if (kit::TouchControls* sprint = sprintButton.get()) {
         // Sprinting needs the stick pushed forward; zooming or jumping ends it too.
-        if (stickForward <= 0.2f || down("Zoom") || down("Jump")) sprint->touchSprintReset();
+        if (stickForward <= 0.2f || down.contains("Zoom") || down.contains("Jump"))
+            sprint->touchSprintReset();
     }
-    if (player && down("Sprint")) player->zoomed = false;
+    if (player && down.contains("Sprint")) player->zoomed = false;
 
     if (!player || player->restarting) {
         fireHold = false;
         return;
     }
 
-    leftHold = held("Left");
-    rightHold = held("Right");
-    forwardHold = held("Forward");
-    backHold = held("Back");
+    readFlags(*this, kHolds, in.heldButtons());
+    readFlags(*this, kPresses, down);
+    usePressUp = in.upButtons().contains("Use");
+
     moveXButton = leftHold == rightHold ? 0.0f : (leftHold ? -1.0f : 1.0f);
     moveYButton = forwardHold == backHold ? 0.0f : (forwardHold ? 1.0f : -1.0f);
 
@@ -88,8 +162,9 @@ void InputControl::sample() {
     lookX = in.axis("Mouse X") + lookInput.x;
     lookY = in.axis("Mouse Y") + lookInput.y;
 
-    fireHold = in.axis("Xbox R Trigger") > 0.1f || held("Fire");
-    zoomHold = in.axis("Xbox L Trigger") > 0.1f || held("Zoom");
+    const auto& held = in.heldButtons();
+    fireHold = in.axis("Xbox R Trigger") > 0.1f || (!held.empty() && held.contains("Fire"));
+    zoomHold = in.axis("Xbox L Trigger") > 0.1f || (!held.empty() && held.contains("Zoom"));
 
     samplePadAxis(in.axis("Xbox Dpad X"), xboxDpadLeftHold, xboxDpadRightHold, xboxDpadLeftPress,
                   xboxDpadRightPress, xbdpLstate, xbdpRstate);
@@ -97,45 +172,4 @@ void InputControl::sample() {
                   xboxDpadUpPress, xbdpDstate, xbdpUstate);
 
     mouseWheel = in.axis("Mouse Scroll Wheel");
-
-    jumpHold = held("Jump");
-    crouchHold = held("Crouch");
-    proneHold = held("Prone");
-    sprintHold = held("Sprint");
-    leanLeftHold = held("Lean Left");
-    leanRightHold = held("Lean Right");
-    useHold = held("Use");
-    toggleCameraHold = held("Toggle Camera");
-    grenadeHold = held("Throw Grenade");
-    usePressUp = up("Use");
-
-    firePress = down("Fire");
-    zoomPress = down("Zoom");
-    reloadPress = down("Reload");
-    fireModePress = down("Fire Mode");
-    jumpPress = down("Jump");
-    usePress = down("Use");
-    toggleCameraDown = down("Toggle Camera");
-    meleePress = down("Melee Attack");
-    flashlightPress = down("Toggle Flashlight");
-    holsterPress = down("Holster Weapon");
-    dropPress = down("Drop Weapon");
-    bulletTimePress = down("Bullet Time");
-    deadzonePress = down("Toggle Deadzone Aiming");
-    helpPress = down("Help");
-    menuPress = down("Main Menu");
-    pausePress = down("Pause");
-    selectNextPress = down("Select Next Weapon");
-    selectPrevPress = down("Select Previous Weapon");
-    selectGrenPress = down("Select Next Grenade");
-    selectWeap1Press = down("Select Weapon 1");
-    selectWeap2Press = down("Select Weapon 2");
-    selectWeap3Press = down("Select Weapon 3");
-    selectWeap4Press = down("Select Weapon 4");
-    selectWeap5Press = down("Select Weapon 5");
-    selectWeap6Press = down("Select Weapon 6");
-    selectWeap7Press = down("Select Weapon 7");
-    selectWeap8Press = down("Select Weapon 8");
-    selectWeap9Press = down("Select Weapon 9");
-    selectWeap0Press = down("Select Weapon 0");
 }
