@@ -3,43 +3,25 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/engine/text.h"
+
 namespace runner {
 
 namespace {
 
 constexpr std::size_t kEchoLimit = 60;
 
-// from_chars takes a leading '-' but not '+'; "+-1" must still fail.
-bool dropPlus(std::string_view& text) {
-    if (text.empty() || text.front() != '+') return true;
-    text.remove_prefix(1);
-    return !text.empty() && text.front() != '-';
-}
-
-template <class T>
-std::optional<T> parseWhole(std::string_view text) {
-    if (!dropPlus(text)) return std::nullopt;
-    T value{};
-    const char* const end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
-std::optional<std::int64_t> parseDecimal(std::string_view text) {
-    return parseWhole<std::int64_t>(text);
-}
+std::optional<std::int64_t> parseDecimal(std::string_view text) { return eng::parseInt64(text); }
 
 std::optional<std::uint64_t> parseUnsignedDecimal(std::string_view text) {
-    // from_chars on an unsigned type already refuses '-'.
-    return parseWhole<std::uint64_t>(text);
+    return eng::parseUint64(text);
 }
 
 std::optional<double> parseFinite(std::string_view text) {
     // The general format reads neither hexadecimal nor leading blanks; it does read "nan".
-    const auto value = parseWhole<double>(text);
+    const auto value = eng::parseDouble(text);
     if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }

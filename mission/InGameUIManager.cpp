@@ -513,8 +513,8 @@ void InGameUIManager::attachPlayer(kit::FPSPlayer& player) {
         const int mode = self ? self->currentMode : LevelAndModeHandler::currentMode;
         return missionDamage(mode, hitPoints, damage);
     };
-    player.onDamaged.connect(*this, [self](const kit::Damage&, float newHitPoints) {
-        self->onPlayerDamaged(newHitPoints);
+    player.onDamaged.connect(*this, [this](const kit::Damage&, float newHitPoints) {
+        onPlayerDamaged(newHitPoints);
     });
 }
 

@@ -115,7 +115,6 @@ void SpawnController::initialSpawn() {
         return;
     }
     const InGameUIManager* controller = InGameUIManager::instance.get();
-    const eng::Ref<SpawnController> self(*this);
     for (int i = 0; i < numberOfEnemies; ++i) {
         eng::GameObject& soldier = engine().instantiate(enemyToBeSpawned);
         const std::size_t uniform = static_cast<std::size_t>(i % 2);
@@ -130,14 +129,15 @@ void SpawnController::initialSpawn() {
                 health->hudMarker = *marker;
             // The kit reports a death once; the flag keeps it once even if a hook re-enters.
             auto handled = std::make_shared<bool>(false);
-            health->onKilled.connect(*this, [self, handled](kit::SoldierHealth& h,
+            // Connected with this controller as owner: they drop out when it goes.
+            health->onKilled.connect(*this, [this, handled](kit::SoldierHealth& h,
                                                             const kit::Damage& d) {
                 if (*handled) return;
                 *handled = true;
-                self->onEnemyKilled(h, d);
+                onEnemyKilled(h, d);
             });
-            health->onHit.connect(*this, [self](kit::SoldierHealth& h, const kit::Damage& d,
-                                                bool head) { self->onEnemyHit(h, d, head); });
+            health->onHit.connect(*this, [this](kit::SoldierHealth& h, const kit::Damage& d,
+                                                bool head) { onEnemyHit(h, d, head); });
         }
         soldier.setActive(false);
         enemies.emplace_back(soldier);

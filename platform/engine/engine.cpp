@@ -350,7 +350,7 @@ void Engine::advanceAsyncLoads() {
 }
 
 void Engine::switchScene(int index) {
-    for (Service* s : servicesInOrder()) s->sceneUnloading();
+    eachService([](Service& s) { s.sceneUnloading(); });
     const auto inScene = [](const GameObject& o) {
         const Transform* root = &o.transform();
         while (root->parent()) root = root->parent();
@@ -373,7 +373,7 @@ void Engine::switchScene(int index) {
         Batch b(*this);
         buildList_.at(index).build(*this);
     }
-    for (Service* s : servicesInOrder()) s->sceneLoaded();
+    eachService([](Service& s) { s.sceneLoaded(); });
 }
 
 // ---------------------------------------------------------------- frame loop

@@ -167,7 +167,6 @@ private:
         const std::size_t n = serviceOrder_.size();
         for (std::size_t i = 0; i < n; ++i) call(*serviceOrder_[i]);
     }
-    std::vector<Service*> servicesInOrder() const { return serviceOrder_; }
 
     Time time_;
     Log log_;

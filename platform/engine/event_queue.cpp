@@ -73,12 +73,6 @@ std::size_t EventQueue::size() const {
     return n;
 }
 
-void EventQueue::clear() {
-    game_.clear();
-    real_.clear();
-    sceneRequest_.reset();
-}
-
 void EventQueue::run(double gameNow, double realNow) {
     const std::uint64_t limit = nextSeq_;
     std::vector<Entry> postedMeanwhile;

@@ -42,7 +42,6 @@ public:
     bool pending(const Object* owner, std::string_view name) const;
     bool pending(Id id) const;
     std::size_t size() const;
-    void clear();
 
     // Runs what is due by its own clock.
     void run(double gameNow, double realNow);

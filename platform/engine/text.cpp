@@ -85,18 +85,30 @@ std::string toUpper(std::string_view text) {
     return out;
 }
 
-std::optional<int> parseInt(std::string_view text) {
+namespace {
+template <class T>
+std::optional<T> parseWhole(std::string_view text) {
     // from_chars takes a leading '-' but not '+'; "+-1" must still fail.
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (text.empty() || text.front() == '-') return std::nullopt;
     }
-    int value = 0;
+    T value{};
     const char* const end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
     return value;
 }
+}  // namespace
+
+std::optional<int> parseInt(std::string_view text) { return parseWhole<int>(text); }
+std::optional<std::int64_t> parseInt64(std::string_view text) {
+    return parseWhole<std::int64_t>(text);
+}
+std::optional<std::uint64_t> parseUint64(std::string_view text) {
+    return parseWhole<std::uint64_t>(text);
+}
+std::optional<double> parseDouble(std::string_view text) { return parseWhole<double>(text); }
 
 std::string isoDateTime(std::chrono::system_clock::time_point time, std::chrono::minutes offset) {
     using namespace std::chrono;

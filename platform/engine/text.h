@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,13 @@ std::string minutesSeconds(int totalSeconds);
 std::string pad2(int value);
 // ASCII letters only; other bytes pass through.
 std::string toUpper(std::string_view text);
-// Optional sign then digits, the whole text; nothing on junk or overflow.
+// Optional sign then digits, the whole text; nothing on junk or overflow. A leading '+' is
+// taken, as people write it.
 std::optional<int> parseInt(std::string_view text);
+std::optional<std::int64_t> parseInt64(std::string_view text);
+std::optional<std::uint64_t> parseUint64(std::string_view text);  // no sign but '+'
+// The same for a decimal number with a point or an exponent; "nan" and "inf" read as such.
+std::optional<double> parseDouble(std::string_view text);
 
 struct DateTime {
     std::chrono::system_clock::time_point time;
