@@ -54,6 +54,9 @@ void EnableCamera::justFadeOut() {
 
 void EnableCamera::enableCamera() {
     if (auto* controller = InGameUIManager::instance.get()) {
+        // With or without a fly-through, and after a restart, a mission plays with the
+        // stored automatic-fire option.
+        if (mission()) controller->applyStoredAutoShoot();
         if (auto* controls = panelOf(*controller, kControlsPanel)) controls->setActive(true);
         if (controller->UI_Camera) controller->UI_Camera->setActive(true);
         if (mission()) engine().destroy(panelOf(*controller, kIntroPanel));
@@ -62,10 +65,10 @@ void EnableCamera::enableCamera() {
 }
 
 void introPathEnded(kit::CameraPath& path) {
-    // Still to join here: in missions the settings' getAndSetAutoShootBool, and the pickups'
-    // airDropEnable, once those components exist.
     if (auto* controller = InGameUIManager::instance.get()) {
+        if (missionMode()) controller->applyStoredAutoShoot();
         controller->setTimeScale(1.0f);
+        controller->onAirDropOffered.emit();
         if (controller->panels.size() >= 8)
             path.engine().destroy(panelOf(*controller, kIntroPanel));
         if (controller->UI_Camera) controller->UI_Camera->setActive(true);
