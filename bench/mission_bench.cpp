@@ -6,6 +6,8 @@
 #include "app/session.h"
 #include "mission/CountManager.h"
 #include "mission/InGameUIManager.h"
+#include "mission/InputControl.h"
+#include "mission/SelectTarget.h"
 #include "platform/engine/physics/physics.h"
 
 namespace {
@@ -55,6 +57,28 @@ void BM_MissionFrame(benchmark::State& state) {
                                       static_cast<double>(fight->session->engine().time().frameCount());
 }
 BENCHMARK(BM_MissionFrame)->Arg(0)->Arg(19);
+
+// The touch sampling and the target selection of one mid-fight frame of level 20, alone: what
+// the look and aim assist add to BM_MissionFrame beside the changes in how the fight goes.
+void BM_LookAndAimSampling(benchmark::State& state) {
+    Fight fight(19);
+    for (int i = 0; i < 120 && !fight.over(); ++i) fight.step();
+    eng::GameObject* player = fight.session->engine().findWithTag("Player");
+    InputControl* input = player ? player->getComponent<InputControl>() : nullptr;
+    SelectTarget* selector = SelectTarget::instance.get();
+    if (!input || !selector) {
+        state.SkipWithError("no look and aim assist in the scene");
+        return;
+    }
+    for (auto _ : state) {
+        input->sample();
+        selector->selectTargetMethod();
+        benchmark::DoNotOptimize(input->lookX);
+        benchmark::DoNotOptimize(selector->target);
+    }
+    state.counters["aimPoints"] = static_cast<double>(selector->enemies.size());
+}
+BENCHMARK(BM_LookAndAimSampling);
 
 // A level's start from a fresh engine, as a fresh process starts it: the scene built and the
 // navigation mesh loaded from the build's baked file (SHOOTER_NAV_DIR=/nowhere: baked instead).

@@ -1,5 +1,7 @@
 #include "menu/SettingsManager.h"
 
+#include "mission/SmoothMouseLook.h"
+
 #include <algorithm>
 #include <any>
 #include <cmath>
@@ -181,7 +183,7 @@ void SettingsManager::shiftButtonInteractability(
 }
 
 void SettingsManager::applySensitivity(float value) {
-    if (senstivityComponent) senstivityComponent->sensitivity = value;
+    if (senstivityComponent) senstivityComponent->setSensitivity(value);
     sensitivityChanged.emit(value);
 }
 

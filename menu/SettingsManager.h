@@ -15,11 +15,8 @@ class Slider;
 }  // namespace ui
 }  // namespace eng
 
-namespace kit {
-class FPSLook;
-}
-
 class InGameUIManager;
+class SmoothMouseLook;
 
 // The settings screen's switches: stored the moment they change, applied again whenever a
 // settings controller comes up (the menu and every gameplay scene), which is also what brings
@@ -39,7 +36,7 @@ public:
     std::vector<eng::Ref<eng::ui::Button>> aimAssistBtnSet;
     std::vector<eng::Ref<eng::ui::Button>> soundBtnSet;
     eng::Ref<eng::ui::Slider> slider;
-    eng::Ref<kit::FPSLook> senstivityComponent;
+    eng::Ref<SmoothMouseLook> senstivityComponent;
     bool status = false;  // automatic fire as last applied
 
     // Looks and aim helpers that are not wired here listen instead.

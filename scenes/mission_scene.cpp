@@ -23,6 +23,12 @@
 #include "mission/HealthCollector.h"
 #include "mission/PickupCollector.h"
 #include "mission/setRigidbodyDrag.h"
+#include "mission/AimAssist.h"
+#include "mission/AimAssistTarget.h"
+#include "mission/InputControl.h"
+#include "mission/LookAtEnemy.h"
+#include "mission/SelectTarget.h"
+#include "mission/SmoothMouseLook.h"
 #include "mission/BulletCam.h"
 #include "mission/DamageDirection.h"
 #include "mission/EnemyTextUpdate.h"
@@ -56,13 +62,16 @@
 #include "platform/kits/fps/bullet_time.h"
 #include "platform/kits/fps/fps_look.h"
 #include "platform/kits/fps/fps_player.h"
+#include "platform/kits/fps/fps_walker.h"
 #include "platform/kits/fps/player_builder.h"
 #include "platform/kits/fps/player_weapons.h"
 #include "platform/kits/fps/screen_fade.h"
 #include "platform/kits/fps/weapon_behavior.h"
 #include "platform/kits/camera_path/camera_path.h"
 #include "platform/kits/soldier/soldier_health.h"
+#include "platform/kits/soldier/hitbox.h"
 #include "platform/kits/soldier/soldier_template.h"
+#include "platform/kits/touch/touch_controls.h"
 #include "scenes/balance_hud.h"
 #include "scenes/bot_names.h"
 #include "scenes/mission_geometry.h"
@@ -84,6 +93,14 @@ std::string leaf(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// Cosine off the view's centre within which an aim point is a candidate (about 18 degrees).
+constexpr float kAimDirection = 0.95f;
+// The look follows the thumb within the frame: the automatic player's aim is tuned for that
+// response (0.35, the look's own default, trails the thumb over several frames).
+constexpr float kLookSmoothing = 1.0f;
+// Where a soldier's chest stands over its feet.
+constexpr float kChestHeight = 1.2f;
+
 glm::quat yaw(float degrees) { return eng::math::angleAxis(degrees, glm::vec3(0, 1, 0)); }
 
 // Ground and cover as colliders, and the navigation mesh from the same boxes.
@@ -100,6 +117,45 @@ void buildGround(eng::Engine& e, const MissionMap& m) {
     e.service<eng::Navigation>().build(geometry.boxes, geometry.settings);
 }
 
+// Touch look and aim assist. The sampler and the touch controls go on the player; the view is
+// the look rig: the smooth look turns it, the selector and the pull beside it; the kit's look
+// only reports the view and keeps the weapons' kick. Soldiers carry their aim points and a
+// bound for the ray assist (soldierTemplate).
+void buildLookAndAim(eng::GameObject& player, eng::GameObject& view, kit::FPSPlayer& fps) {
+    auto& touch = player.addComponent<kit::TouchControls>();
+    auto& input = player.addComponent<InputControl>();
+    input.sprintButton = touch;
+    input.FPSPlayerComponent = fps;
+    input.fPSBodyWalker = player.getComponent<kit::FPSWalker>();
+
+    auto& look = view.addComponent<SmoothMouseLook>();
+    look.playerObj = player;
+    look.InputComponent = input;
+    look.FPSPlayerComponent = fps;
+    look.yawOnPlayer = true;
+    look.smoothSpeed = kLookSmoothing;
+    if (auto* kitLook = player.getComponent<kit::FPSLook>()) {
+        kitLook->turnsView = false;
+        look.minimumY = kitLook->minPitch;
+        look.maximumY = kitLook->maxPitch;
+        look.setSensitivity(kitLook->sensitivity);
+    }
+
+    // The stored option, as the settings would copy it; any value but 0 is on.
+    LookAtEnemy::AimAssist_ =
+        fps.engine().prefs().getInt(keys::AimAssist, keys::defaults::AimAssist) != 0;
+    auto& selector = view.addComponent<SelectTarget>();
+    selector.AimDirection = kAimDirection;
+    auto& pull = view.addComponent<LookAtEnemy>();
+    pull.fPSPlayer = fps;
+    pull.sml = look;
+    pull.fovStartPoint = view;
+
+    auto& assist = view.addComponent<AimAssist>();
+    assist.player = fps;
+    assist.layer_mask = 1u << kit::kSoldierLayer;
+}
+
 eng::GameObject& buildPlayer(eng::Engine& e, const MissionMap& m) {
     kit::PlayerSetup setup;
     setup.position = m.playerSpawns.front().position;
@@ -107,6 +163,9 @@ eng::GameObject& buildPlayer(eng::Engine& e, const MissionMap& m) {
     // The pistol is always carried; the knife and the pan come in through the melee buttons.
     setup.guns.front().have = true;
     for (const auto& melee : meleeWeapons()) setup.guns.push_back(melee);
+    setup.addLook = [](eng::GameObject& root, eng::GameObject& view) {
+        buildLookAndAim(root, view, *root.getComponent<kit::FPSPlayer>());
+    };
     auto& player = kit::buildPlayer(e, setup);
     // Scope poses of the scoped guns; every gun carries its scope data.
     auto* weapons = player.getComponent<kit::PlayerWeapons>();
@@ -179,6 +238,20 @@ void placeSpawnPoints(eng::Engine& e, const MissionMap& layout, SpawnManager& sp
     }
 }
 
+// What the aim assist needs on a soldier: a body point at the chest for the selector, and the
+// ray assist's bound with its aim point. The bound is the head's own hit sphere (the root's
+// first child), so no collider is added; its aim point is its first child.
+void addAimAssist(eng::Engine& e, eng::GameObject& soldier) {
+    eng::Transform* head = soldier.transform().child(0);
+    if (!head) return;
+    head->gameObject().setTag("AimAssistBound");
+    e.create("AimPoint", head->gameObject()).setLayer(kit::kSoldierLayer);
+    auto& chest = e.create("ChestPoint", soldier);
+    chest.setLayer(kit::kSoldierLayer);
+    chest.transform().setLocalPosition({0.0f, kChestHeight, 0.0f});
+    chest.addComponent<AimAssistTarget>();
+}
+
 // The level's soldiers, as tough as the level played when they are created.
 eng::Template soldierTemplate(int map, eng::GameObject& parentObject) {
     return eng::Template{
@@ -186,6 +259,7 @@ eng::Template soldierTemplate(int map, eng::GameObject& parentObject) {
                        -> eng::GameObject& {
             const int level = en.prefs().getInt(keys::LevelSelected);
             auto& soldier = kit::buildSoldier(en, missionSoldier(map, level));
+            addAimAssist(en, soldier);
             if (parent) soldier.transform().setParent(&parent->transform(), false);
             return soldier;
         }};
@@ -322,7 +396,7 @@ SettingsManager& buildSettings(eng::Engine& e, eng::GameObject& gameController,
                           .addComponent<eng::ui::Slider>(SettingsManager::MinSensitivity,
                                                          SettingsManager::MaxSensitivity,
                                                          keys::defaults::Sensitivity);
-    settings.senstivityComponent = player.getComponent<kit::FPSLook>();
+    settings.senstivityComponent = player.getComponentInChildren<SmoothMouseLook>();
 
     auto& scenery = e.create("Scenery");
     e.create("TreesParent", scenery);

@@ -9,10 +9,14 @@
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
 #include "mission/CoinCollector.h"
+#include "mission/AimAssistTarget.h"
 #include "mission/CountManager.h"
 #include "mission/HeadShotIcon.h"
 #include "mission/Healthbar.h"
 #include "mission/InGameUIManager.h"
+#include "mission/JoystickMobile.h"
+#include "mission/LookAtEnemy.h"
+#include "mission/SelectTarget.h"
 #include "mission/SpawnController.h"
 #include "mission/SpawnManager.h"
 #include "mission/TDMController.h"
@@ -40,4 +44,8 @@ void resetClassWideState() {
     NamesManager::reset();
     PerspectiveSwitcher::reset();
     CoinCollector::reset();
+    LookAtEnemy::reset();
+    SelectTarget::reset();
+    AimAssistLock::reset();
+    JoystickMobile::reset();
 }

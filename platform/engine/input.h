@@ -21,6 +21,11 @@ public:
     bool button(std::string_view name) const;
     bool buttonDown(std::string_view name) const;
     bool buttonUp(std::string_view name) const;
+    // The buttons (keys, pointer) held now, gone down and gone up this frame, in name order:
+    // a sampler of many names walks what is there instead of asking for each name.
+    const std::set<std::string, std::less<>>& heldButtons() const { return held_; }
+    const std::set<std::string, std::less<>>& downButtons() const { return down_; }
+    const std::set<std::string, std::less<>>& upButtons() const { return up_; }
 
     void setKey(std::string_view key, bool held) { setButton(keyName(key), held); }
     bool key(std::string_view key) const { return button(keyName(key)); }

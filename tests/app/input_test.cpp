@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/input_text.h"
+#include "child_run.h"
 
 // What the runner makes of hostile input: every bad number, path and script word is refused
 // with one short line, and nothing runs past its limit.
@@ -22,53 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-    bool hung = false;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
-class Input : public ::testing::Test {
+class Input : public childrun::Fixture {
 protected:
-    Input() {
-        dir_ = fs::temp_directory_path() /
-               ("shooter-input-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~Input() override { fs::remove_all(dir_); }
-
-    // The child is killed after a generous minute, so a hang fails the test, not CTest.
-    Result run(const std::string& args, const std::string& env = "") {
-        const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-        const std::string cmd = env + " timeout -k 5 60 '" + std::string(SHOOTER_BIN) + "' " + args +
-                                " >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int raw = std::system(cmd.c_str());
-        Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err), false};
-        r.hung = r.status == 124 || r.status == 137;
-        return r;
-    }
-    fs::path file(const std::string& name, const std::string& text) const {
-        const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-    static nlohmann::json summary(const std::string& out) {
-        const auto end = out.find_last_not_of('\n');
-        const auto start = out.rfind('\n', end);
-        return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1));
-    }
-
-    fs::path dir_;
+    Input() : Fixture("input") {}
+    static nlohmann::json summary(const std::string& out) { return childrun::summary(out); }
 };
 
 // Shell-quoted, so blanks, quotes and control bytes reach the runner as one argument.

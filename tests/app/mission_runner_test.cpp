@@ -9,43 +9,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "child_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 // Plays whole mission levels through the runner, as a newcomer would from the command line.
-class MissionRunner : public ::testing::Test {
+class MissionRunner : public childrun::Fixture {
 protected:
-    MissionRunner() {
-        dir_ = fs::temp_directory_path() /
-               ("shooter-mission-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~MissionRunner() override { fs::remove_all(dir_); }
+    MissionRunner() : Fixture("mission") {}
 
     struct Out {
         int status;
-        std::string text;
+        std::string text;  // standard error, then standard output with the summary last
     };
     Out run(const std::string& args) const {
-        const fs::path out = dir_ / "out.txt";
-        const std::string cmd = std::string("'") + SHOOTER_BIN + "' " + args + " >'" +
-                                out.string() + "' 2>&1";
-        const int raw = std::system(cmd.c_str());
-        std::ifstream in(out);
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
-                {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
+        const auto r = Fixture::run(args);
+        return {r.status, r.err + r.out};
     }
-    static nlohmann::json summary(const std::string& text) {
-        const auto end = text.find_last_not_of('\n');
-        const auto start = text.rfind('\n', end);
-        return nlohmann::json::parse(text.substr(start == std::string::npos ? 0 : start + 1));
-    }
+    static nlohmann::json summary(const std::string& text) { return childrun::summary(text); }
     std::string store() const { return "--store '" + (dir_ / "game.prefs").string() + "'"; }
-
-    fs::path dir_;
 };
 
 TEST_F(MissionRunner, FreshStoreWinsTheFirstLevelAndKeepsWhatItPaid) {

@@ -12,55 +12,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "child_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using childrun::lastLine;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class Runner : public ::testing::Test {
+class Runner : public childrun::Fixture {
 protected:
-    Runner() {
-        binary_ = SHOOTER_BIN;
-        dir_ = fs::temp_directory_path() /
-               ("shooter-runner-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~Runner() override { fs::remove_all(dir_); }
-
-    Result run(const std::string& args) {
-        const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-        const std::string cmd = "'" + binary_ + "' " + args + " >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
-        const int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-    }
+    Runner() : Fixture("runner") {}
     std::string store() const { return (dir_ / "game.prefs").string(); }
-    fs::path file(const std::string& name, const std::string& text) const {
-        const fs::path p = dir_ / name;
-        std::ofstream(p) << text;
-        return p;
-    }
-    static std::string lastLine(const std::string& text) {
-        auto end = text.find_last_not_of('\n');
-        if (end == std::string::npos) return "";
-        auto start = text.rfind('\n', end);
-        return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
-    }
-
-    std::string binary_;
-    fs::path dir_;
 };
 
 TEST_F(Runner, PrefsSetGetListDeleteOnARealStoreFile) {

@@ -16,6 +16,7 @@
 #include "platform/kits/fps/fps_look.h"
 #include "scenes/mission_ui.h"
 #include "state/PrefKeys.h"
+#include "mission/SmoothMouseLook.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
         ASSERT_EQ(runner::Script::parse(script, "test").run(*session), "");
     }
     float lookSensitivity() {
-        const auto* look = engine().findObjectOfType<kit::FPSLook>(true);
+        const auto* look = engine().findObjectOfType<SmoothMouseLook>(true);
         return look ? look->sensitivity : -1.0f;
     }
 

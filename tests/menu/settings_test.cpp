@@ -21,6 +21,7 @@
 #include "platform/kits/fps/fps_look.h"
 #include "state/ClassWideState.h"
 #include "state/PrefKeys.h"
+#include "mission/SmoothMouseLook.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
             auto& sound = sceneObject.addComponent<SoundMananger>();
             sound.birdsAudioSource = sceneObject.addComponent<eng::AudioSource>("birds");
             sound.menuAudioSource = sceneObject.addComponent<eng::AudioSource>("menu");
-            look = &engine.create("Player").addComponent<kit::FPSLook>();
+            look = &engine.create("Player").addComponent<SmoothMouseLook>();
             settings = &sceneObject.addComponent<SettingsManager>();
             // As the scenes wire them: on, then off.
             settings->musicBtnSet = pairOf(sceneObject, "onClickMusic");
@@ -88,7 +89,7 @@ protected:
     eng::Ref<eng::GameObject> scene;
     InGameUIManager* controller = nullptr;
     SettingsManager* settings = nullptr;
-    kit::FPSLook* look = nullptr;
+    SmoothMouseLook* look = nullptr;
     std::optional<float> heardSensitivity;
     std::optional<bool> heardAimAssist;
 };

@@ -29,8 +29,17 @@ void FPSLook::start() {
 }
 
 float FPSLook::yaw() const {
-    const glm::vec3 f = transform().forward();
+    const eng::GameObject* v = turnsView ? nullptr : viewObject();
+    const glm::vec3 f = v ? v->transform().forward() : transform().forward();
     return glm::degrees(std::atan2(f.x, f.z));
+}
+
+float FPSLook::pitch() const {
+    if (turnsView) return pitch_;
+    const eng::GameObject* v = viewObject();
+    if (!v) return pitch_;
+    const float f = std::clamp(v->transform().forward().y, -1.0f, 1.0f);
+    return glm::degrees(std::asin(f)) - recoil_;
 }
 
 void FPSLook::setPitch(float degrees) {
@@ -44,6 +53,7 @@ void FPSLook::addRecoil(float pitchDegrees) {
 }
 
 void FPSLook::applyPitch() {
+    if (!turnsView) return;
     auto* v = viewObject();
     if (!v) return;
     const float total = std::clamp(pitch_ + recoil_, minPitch, maxPitch);
@@ -54,6 +64,10 @@ void FPSLook::applyPitch() {
 void FPSLook::update() {
     const float dt = engine().time().deltaTime();
     if (dt <= 0.0f) return;
+    if (!turnsView) {
+        recoil_ = eng::math::moveTowards(recoil_, 0.0f, recoilRecovery * dt);
+        return;
+    }
     const auto& input = engine().input();
     const float step = sensitivity * kAxisScale * dt;
     const float yawDelta = input.axis("Mouse X") * step;

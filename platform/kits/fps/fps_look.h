@@ -15,6 +15,9 @@ namespace kit {
 //
 // Recoil: addRecoil kicks the view up on top of the pitch; the kick recovers towards 0 at
 // recoilRecovery degrees per second of game time.
+//
+// With turnsView cleared another component turns the view: this one keeps the recoil (for
+// that component to read) and reports the view's own heading and pitch, recoil left out.
 class FPSLook : public eng::Component {
 public:
     static constexpr float kAxisScale = 60.0f;
@@ -25,11 +28,12 @@ public:
     float recoilRecovery = 20.0f;
     float maxRecoil = 20.0f;
     eng::Ref<eng::GameObject> view;
+    bool turnsView = true;
 
     void addRecoil(float pitchDegrees);
     float recoil() const { return recoil_; }
     // Degrees; positive pitch looks up.
-    float pitch() const { return pitch_; }
+    float pitch() const;
     void setPitch(float degrees);
     // Heading of the player's object about world up, degrees in (-180, 180].
     float yaw() const;

@@ -59,6 +59,7 @@ eng::GameObject& buildPlayer(eng::Engine& engine, const PlayerSetup& setup) {
     auto& look = root.addComponent<FPSLook>();
     look.view = eng::Ref<eng::GameObject>(eye);
     player.mouseLook = eng::Ref<FPSLook>(look);
+    if (setup.addLook) setup.addLook(root, eye);
 
     auto& weapons = root.addComponent<PlayerWeapons>();
     weapons.view = eng::Ref<eng::GameObject>(eye);

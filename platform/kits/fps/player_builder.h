@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct PlayerSetup {
     int firstWeapon = 0;
     int grenades = 3;
     eng::Template grenade;      // kit::grenadeTemplate() when empty
+    // Adds the game's own look components to the player (root) and its view, right after the
+    // kit's look, so they run before the weapons in every phase as the kit's look does.
+    std::function<void(eng::GameObject& root, eng::GameObject& view)> addLook;
 };
 
 // Builds the player: root "Player" (tag "Player", layer kPlayerLayer) with a

@@ -203,6 +203,48 @@ TEST(FpsLook, RecoilKicksUpAndRecovers) {
     EXPECT_NEAR(w.eye().transform().forward().y, 0.0f, 1e-4f);
 }
 
+TEST(FpsLook, HandedOffItReportsTheViewAndKeepsTheKick) {
+    World w;
+    auto& look = *w.root->getComponent<kit::FPSLook>();
+    look.turnsView = false;
+    // Another component turns the view: 30 right, 10 up.
+    w.eye().transform().setRotation(eng::math::angleAxis(30.0f, glm::vec3(0, 1, 0)) *
+                                    eng::math::angleAxis(-10.0f, glm::vec3(1, 0, 0)));
+    w.engine.input().setAxis("Mouse X", 1.0f);
+    w.run(0.5);
+    EXPECT_NEAR(look.yaw(), 30.0f, 0.01f);
+    EXPECT_NEAR(look.pitch(), 10.0f, 0.01f);
+    EXPECT_NEAR(glm::degrees(std::atan2(w.root->transform().forward().x,
+                                        w.root->transform().forward().z)),
+                0.0f, 1e-3f);  // the body is left alone
+
+    look.addRecoil(4.0f);
+    EXPECT_NEAR(look.recoil(), 4.0f, 1e-5f);
+    EXPECT_NEAR(look.pitch(), 6.0f, 0.01f);  // the kick is not the aim
+    w.run(0.1);
+    EXPECT_NEAR(look.recoil(), 2.0f, 0.05f);
+}
+
+TEST(PlayerBuilder, GameLookGoesRightAfterTheKitsLook) {
+    eng::Engine engine;
+    kit::PlayerSetup setup;
+    eng::GameObject* seenRoot = nullptr;
+    eng::GameObject* seenView = nullptr;
+    bool lookThere = false;
+    bool weaponsThere = true;
+    setup.addLook = [&](eng::GameObject& root, eng::GameObject& view) {
+        seenRoot = &root;
+        seenView = &view;
+        lookThere = root.getComponent<kit::FPSLook>() != nullptr;
+        weaponsThere = root.getComponent<kit::PlayerWeapons>() != nullptr;
+    };
+    auto& root = kit::buildPlayer(engine, setup);
+    EXPECT_EQ(seenRoot, &root);
+    EXPECT_EQ(seenView, &root.transform().child(0)->gameObject());
+    EXPECT_TRUE(lookThere);
+    EXPECT_FALSE(weaponsThere);
+}
+
 // --- firing
 
 TEST(Weapon, HitsATargetAheadAtItsFireRate) {
