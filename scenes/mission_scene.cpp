@@ -141,9 +141,7 @@ void buildLookAndAim(eng::GameObject& player, eng::GameObject& view, kit::FPSPla
         look.setSensitivity(kitLook->sensitivity);
     }
 
-    // The stored option, as the settings would copy it; any value but 0 is on.
-    LookAtEnemy::AimAssist_ =
-        fps.engine().prefs().getInt(keys::AimAssist, keys::defaults::AimAssist) != 0;
+    // The settings copy the stored option into LookAtEnemy::AimAssist_ when they start.
     auto& selector = view.addComponent<SelectTarget>();
     selector.AimDirection = kAimDirection;
     auto& pull = view.addComponent<LookAtEnemy>();
