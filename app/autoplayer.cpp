@@ -12,13 +12,14 @@
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/tap.h"
 #include "platform/engine/ui/text.h"
-#include "platform/kits/fps/player_weapons.h"
-#include "platform/kits/fps/weapon_behavior.h"
+#include "mission/PickupTrigger.h"
 #include "platform/kits/fps/fps_look.h"
+#include "platform/kits/fps/player_weapons.h"
 #include "platform/kits/fps/weapon_behavior.h"
 #include "platform/kits/hud/hud_marker.h"
 #include "platform/kits/hud/hud_radar.h"
 #include "platform/kits/soldier/soldier_health.h"
+#include "platform/kits/touch/touch_pieces.h"
 #include "scenes/mission_ui.h"
 
 namespace runner {
@@ -29,7 +30,15 @@ constexpr float kChest = 1.2f;            // a soldier's body stands this high o
 constexpr float kEngageRange = 22.0f;     // closer than this it stops walking and shoots
 constexpr int kReadFrames = 45;           // a person takes in a panel before pressing on
 constexpr float kLowHealth = 45.0f;
-constexpr std::string_view kWeaponChange = "Canvas/Controls/WeaponBar/Change";
+constexpr float kMeleeRange = 2.5f;       // close enough to take out the knife
+constexpr float kPickupSight = 30.0f;     // pickups farther off are not noticed
+constexpr float kViewHalfAngle = 50.0f;   // degrees either side of the view's heading
+// The thumb learned its swipe on the first-run sensitivity; a higher one overshoots.
+constexpr float kHandSensitivity = 1.5f;
+constexpr float kSwipeGain = 0.25f;       // of the error left, each frame
+constexpr float kLongestSwipe = 3.0f;     // a frame's travel at full skill
+constexpr int kRestFrames = 20;
+constexpr std::size_t kGlances = 3;       // soldiers checked for sight each frame, nearest first           // resting on target before checking the crosshair
 
 float wrapDegrees(float a) {
     while (a > 180.0f) a -= 360.0f;
@@ -77,8 +86,30 @@ void AutoPlayer::tap(std::string_view path) {
 
 void AutoPlayer::release() {
     auto& in = engine_.input();
-    for (const char* axis : {"Mouse X", "Mouse Y", "Horizontal", "Vertical"}) in.setAxis(axis, 0.0f);
+    for (const char* axis : {"Mouse X", "Mouse Y", "Joystick Move X", "Joystick Move Y"})
+        in.setAxis(axis, 0.0f);
     in.setButton("Fire", false);
+}
+
+template <class T>
+T* AutoPlayer::piece(std::string_view path) {
+    eng::GameObject* o = shownAt(path);
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+bool AutoPlayer::drag(glm::vec2 throwBy) {
+    auto* stick = piece<kit::TouchStick>(scenes::ui::MoveStick);
+    return stick && stick->drag(throwBy);
+}
+
+bool AutoPlayer::swipe(glm::vec2 travel) {
+    auto* area = piece<kit::TouchArea>(scenes::ui::LookArea);
+    return area && area->swipe(travel);
+}
+
+bool AutoPlayer::hold(std::string_view path) {
+    auto* button = piece<kit::TouchButton>(path);
+    return button && button->hold(true);
 }
 
 void AutoPlayer::think() {
@@ -95,6 +126,7 @@ void AutoPlayer::think() {
         seen_.clear();
         player_.reset();
         camera_.reset();
+        pickup_.reset();
     }
     const std::int64_t frame = engine_.time().frameCount();
     const bool canTap = frame - lastTapFrame_ > kReadFrames;
@@ -114,6 +146,10 @@ void AutoPlayer::think() {
             return;
         }
         tap(victory ? ui::NextLevel : ui::Retry);
+        return;
+    }
+    if (panelOpen(ui::Panels[InGameUIManager::GiftProgressPanel])) {
+        if (canTap && shownAt(ui::GiftClaim)) tap(ui::GiftClaim);
         return;
     }
     if (panelOpen(ui::Panels[InGameUIManager::RatePanel])) {
@@ -152,40 +188,37 @@ void AutoPlayer::aimAt(eng::GameObject& player, glm::vec3 target, bool& aligned)
     const float wantPitch = glm::degrees(std::atan2(to.y, flat)) + aimNoisePitch_;
     const float yawError = wrapDegrees(wantYaw - look->yaw());
     const float pitchError = wantPitch - look->pitch();
-    const float dt = static_cast<float>(engine_.frameTime());
-    const float step = look->sensitivity * kit::FPSLook::kAxisScale * dt;
-    // A thumb turns at most a full stick a frame; a less able one turns slower.
-    const float reach = static_cast<float>(0.4 + 0.6 * skill_);
-    auto& in = engine_.input();
-    in.setAxis("Mouse X", std::clamp(yawError / step, -reach, reach));
-    in.setAxis("Mouse Y", std::clamp(pitchError / step, -reach, reach));
-    const float tolerance = glm::degrees(std::atan2(0.35f, std::max(flat, 1.0f))) + 0.5f;
+    const float tolerance = glm::degrees(std::atan2(0.15f, std::max(flat, 1.0f))) + 0.5f;
     aligned = std::abs(yawError) < tolerance && std::abs(pitchError) < tolerance;
+    // On target the thumb rests, which is when aim assist may take the view; a crosshair that
+    // stays off the body is put right.
+    restFrames_ = aligned ? restFrames_ + 1 : 0;
+    if (aligned && (restFrames_ < kRestFrames || crosshairOnSoldier(*camera))) return;
+    // A less able thumb swipes shorter.
+    const float reach = static_cast<float>(0.4 + 0.6 * skill_) * kLongestSwipe;
+    const auto travel = [reach](float error) {
+        return std::clamp(kSwipeGain * error / kHandSensitivity, -reach, reach);
+    };
+    swipe({travel(yawError), travel(pitchError)});
 }
 
 void AutoPlayer::fight(eng::GameObject& player) {
-    auto& in = engine_.input();
     const std::int64_t frame = engine_.time().frameCount();
     const glm::vec3 me = player.transform().position();
+    namespace ui = scenes::ui;
 
-    // A gun with nothing left in the clip or in reserve is put away for the next on the bar.
-    // (Read from the held gun until the controls show an ammunition count.)
-    if (auto* weapons = weapons_.of(player))
-        if (const kit::WeaponBehavior* held = weapons->heldWeapon();
-            held && !held->melee && held->bulletsLeft <= 0 && held->ammo <= 0 &&
-            !held->reloading() && frame - lastTapFrame_ > 30)
-            tap(kWeaponChange);
+    changeGun(player);
 
     // A hurt player heals while kits last.
-    if (auto* bar = shownAt(scenes::ui::HealthSlider)) {
+    if (auto* bar = shownAt(ui::HealthSlider)) {
         auto* slider = bar->getComponent<eng::ui::Slider>();
-        auto* label = shownAt(scenes::ui::KitsLabel);
+        auto* label = shownAt(ui::KitsLabel);
         const auto kits = label && label->getComponent<eng::ui::Text>()
                               ? eng::parseInt(label->getComponent<eng::ui::Text>()->text())
                               : std::nullopt;
         if (slider && slider->value() < kLowHealth && kits.value_or(0) > 0 &&
             frame - lastKitFrame_ > 60) {
-            tap(scenes::ui::HealthKitButton);
+            tap(ui::HealthKitButton);
             lastKitFrame_ = frame;
         }
     }
@@ -202,15 +235,14 @@ void AutoPlayer::fight(eng::GameObject& player) {
         const float distance = glm::length(chest - eye);
         if (distance >= 0.01f) blips_.push_back({chest, distance});
     }
-    if (blips_.empty()) {
-        seenFrames_ = 0;
-        return;
-    }
     std::stable_sort(blips_.begin(), blips_.end(),
                      [](const Blip& a, const Blip& b) { return a.distance < b.distance; });
-    glm::vec3 best = blips_.front().chest;
     bool bestSeen = false;
-    for (const Blip& blip : blips_) {
+    glm::vec3 best = blips_.empty() ? eye : blips_.front().chest;
+    // A glance goes to the nearest few.
+    const std::size_t glances = std::min<std::size_t>(blips_.size(), kGlances);
+    for (std::size_t i = 0; i < glances; ++i) {
+        const Blip& blip = blips_[i];
         const glm::vec3 to = blip.chest - eye;
         if (auto hit = physics.raycast(eye, to / blip.distance, blip.distance + 1.0f,
                                        kit::kPlayerShotMask);
@@ -220,6 +252,11 @@ void AutoPlayer::fight(eng::GameObject& player) {
             break;
         }
     }
+    seenFrames_ = bestSeen ? seenFrames_ + 1 : 0;
+
+    // With nobody in sight, a pickup in view is worth the walk.
+    eng::GameObject* pickup = bestSeen ? nullptr : pickupInView(eye, frame);
+    if (blips_.empty() && !pickup) return;
 
     // Aim wobbles a little, less for a better player.
     if (frame % 30 == 0) {
@@ -227,15 +264,34 @@ void AutoPlayer::fight(eng::GameObject& player) {
         aimNoiseYaw_ = rng_.range(-wobble, wobble);
         aimNoisePitch_ = rng_.range(-wobble, wobble) * 0.5f;
     }
+    const float distance = glm::length(best - eye);
     bool aligned = false;
-    aimAt(player, best, aligned);
-    seenFrames_ = bestSeen ? seenFrames_ + 1 : 0;
+    if (pickup) {
+        const glm::vec3 at = pickup->transform().position();
+        aimAt(player, glm::vec3(at.x, eye.y, at.z), aligned);
+    } else {
+        aimAt(player, best, aligned);
+    }
+
+    // Up close the knife, and back to the gun once nobody is.
+    const auto* weapons = weapons_.of(player);
+    const kit::WeaponBehavior* held = weapons ? weapons->heldWeapon() : nullptr;
+    const bool melee = held && held->melee;
+    if (frame - lastTapFrame_ > 30) {
+        if (!melee && bestSeen && distance < kMeleeRange && shownAt(ui::KnifeButton))
+            tap(ui::KnifeButton);
+        else if (melee && (!bestSeen || distance > 2.0f * kMeleeRange))
+            tap(ui::WeaponChange);
+    }
+    // The fire button; hidden while automatic fire is on, which then fires by itself.
     const int reaction = static_cast<int>(4 + 20 * (1.0 - skill_));
-    if (bestSeen && aligned && seenFrames_ > reaction) in.setButton("Fire", true);
+    // A gun that fires once a press, and the knife, take repeated taps.
+    const bool tapping = held && (melee || !held->automatic);
+    if (bestSeen && aligned && seenFrames_ > reaction && (!tapping || frame % 8 < 4))
+        hold(melee ? ui::MeleeStrike : ui::FireButton);
 
     // Walk in until close enough to fight; step sideways out of a corner.
-    const float distance = glm::length(best - eye);
-    const bool advance = !bestSeen || distance > kEngageRange;
+    const bool advance = pickup || !bestSeen || distance > (melee ? 1.0f : kEngageRange);
     const float moved = glm::length(me - lastPosition_);
     lastPosition_ = me;
     if (advance && moved < 0.02f) ++stuckFrames_;
@@ -243,14 +299,70 @@ void AutoPlayer::fight(eng::GameObject& player) {
     if (stuckFrames_ > 20 && strafeFrames_ == 0) {
         strafeFrames_ = 45;
         strafeSide_ = -strafeSide_;
+        pickup_.reset();  // a pickup it cannot reach is given up
     }
     if (strafeFrames_ > 0) {
         --strafeFrames_;
-        in.setAxis("Horizontal", strafeSide_);
-        in.setAxis("Vertical", 0.3f);
+        drag({strafeSide_, 0.3f});
     } else if (advance) {
-        in.setAxis("Vertical", 1.0f);
+        drag({0.0f, 1.0f});
     }
+}
+
+bool AutoPlayer::crosshairOnSoldier(const eng::GameObject& camera) {
+    const eng::Transform& view = camera.transform();
+    auto hit = engine_.service<eng::Physics>().raycast(view.position(), view.forward(), 150.0f,
+                                                       kit::kPlayerShotMask);
+    return hit && hit->gameObject && hit->gameObject->getComponentInParent<kit::SoldierHealth>();
+}
+
+// An empty gun goes for the next on the bar, and so does the pistol once a loaded gun is owned.
+void AutoPlayer::changeGun(eng::GameObject& player) {
+    const std::int64_t frame = engine_.time().frameCount();
+    auto* weapons = weapons_.of(player);
+    const kit::WeaponBehavior* held = weapons ? weapons->heldWeapon() : nullptr;
+    if (!held || held->melee || held->reloading() || frame - lastTapFrame_ <= 30) return;
+    const auto loaded = [](const kit::WeaponBehavior& w) { return w.bulletsLeft > 0 || w.ammo > 0; };
+    bool change = !loaded(*held);
+    if (!change && weapons->currentWeapon == InGameUIManager::PistolWeapon)
+        for (int i = 0; i < weapons->weaponCount() && !change; ++i) {
+            const kit::WeaponBehavior* w = weapons->weapon(i);
+            change = w && w != held && w->haveWeapon && !w->melee && loaded(*w);
+        }
+    if (change) tap(scenes::ui::WeaponChange);
+}
+
+// The nearest pickup inside the view and in the open, looked for a few times a second.
+eng::GameObject* AutoPlayer::pickupInView(glm::vec3 eye, std::int64_t frame) {
+    if (auto* kept = pickup_.get()) {
+        auto* trigger = kept->getComponent<PickupTrigger>();
+        if (trigger && !trigger->taken() && kept->activeInHierarchy() && frame < pickupUntil_) return kept;
+        pickup_.reset();
+    }
+    if (frame % 15 != 0) return nullptr;
+    eng::GameObject* camera = camera_.get();
+    if (!camera) return nullptr;
+    glm::vec3 forward = camera->transform().forward();
+    forward.y = 0.0f;
+    if (glm::length(forward) < 1e-4f) return nullptr;
+    forward = glm::normalize(forward);
+    const float cosHalf = std::cos(glm::radians(kViewHalfAngle));
+    auto& physics = engine_.service<eng::Physics>();
+    float nearest = kPickupSight;
+    for (PickupTrigger* trigger : engine_.findObjectsOfType<PickupTrigger>()) {
+        if (trigger->taken()) continue;
+        const glm::vec3 at = trigger->transform().position() + glm::vec3(0.0f, 0.5f, 0.0f);
+        glm::vec3 to = at - eye;
+        const float d = glm::length(to);
+        if (d >= nearest || d < 0.01f) continue;
+        to /= d;
+        if (glm::dot(glm::normalize(glm::vec3(to.x, 0.0f, to.z)), forward) < cosHalf) continue;
+        if (physics.raycast(eye, to, d, kit::kPlayerShotMask)) continue;  // behind something
+        nearest = d;
+        pickup_ = eng::Ref<eng::GameObject>(trigger->gameObject());
+    }
+    if (pickup_) pickupUntil_ = frame + 8 * 60;
+    return pickup_.get();
 }
 
 }  // namespace runner

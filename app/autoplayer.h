@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/engine/random.h"
@@ -41,6 +42,15 @@ public:
 
 private:
     void fight(eng::GameObject& player);
+    void changeGun(eng::GameObject& player);
+    bool crosshairOnSoldier(const eng::GameObject& camera);
+    eng::GameObject* pickupInView(glm::vec3 eye, std::int64_t frame);
+    // The thumbs on the on-screen pieces: false when the piece is not on screen.
+    template <class T>
+    T* piece(std::string_view path);
+    bool drag(glm::vec2 throwBy);
+    bool swipe(glm::vec2 travel);
+    bool hold(std::string_view path);
     void aimAt(eng::GameObject& player, glm::vec3 target, bool& aligned);
     bool panelOpen(std::string_view path) { return shownAt(path) != nullptr; }
     eng::GameObject* shownAt(std::string_view path);
@@ -72,12 +82,15 @@ private:
     float aimNoiseYaw_ = 0.0f;
     float aimNoisePitch_ = 0.0f;
     int seenFrames_ = 0;
+    int restFrames_ = 0;
     std::int64_t sceneLoads_ = -1;
     std::int64_t resultFrame_ = -1;
     std::vector<std::pair<std::string_view, eng::Ref<eng::GameObject>>> seen_;
     std::vector<Blip> blips_;  // kept to spare an allocation a frame
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::GameObject> camera_;
+    eng::Ref<eng::GameObject> pickup_;
+    std::int64_t pickupUntil_ = 0;
     eng::KeptComponent<kit::FPSLook> look_;
     eng::KeptComponent<kit::PlayerWeapons> weapons_;
     eng::Random rng_;

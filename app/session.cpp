@@ -1,12 +1,16 @@
 #include "app/session.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/store_values.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/store/pref_store.h"
+#include "platform/kits/fps/player_weapons.h"
+#include "platform/kits/fps/weapon_behavior.h"
 #include "ads/Ads_Manager.h"
 #include "mission/InGameUIManager.h"
+#include "mission/PickupTrigger.h"
 #include "mission/TDMController.h"
 #include "scenes/build_lists.h"
 #include "state/CashManager.h"
@@ -97,6 +101,7 @@ void Session::noteLevel() {
     const bool won = open(InGameUIManager::LevelCompletePanel);
     if (!won && !open(InGameUIManager::LevelFailedPanel)) return;
     run.result = won ? "victory" : "defeat";
+    run.pickups = static_cast<int>(PickupTrigger::takenCount - pickupsAtStart_);
     run.kills = TDMController::totalKills;
     run.headShots = TDMController::headShots;
     run.cashPaid = controller->TotalRwrd;
@@ -126,6 +131,27 @@ void Session::noteScene() {
     run.timed = run.match && LevelAndModeHandler::TimerMode;
     runs_.push_back(run);
     playerDown_ = false;
+    pickupsAtStart_ = PickupTrigger::takenCount;
+    countShots(runs_.size() - 1);
+}
+
+// The player's shots, until the level's result is on screen.
+void Session::countShots(std::size_t runIndex) {
+    auto* weapons = engine_->findObjectOfType<kit::PlayerWeapons>();
+    if (!weapons) return;
+    for (int i = 0; i < weapons->weaponCount(); ++i) {
+        kit::WeaponBehavior* weapon = weapons->weapon(i);
+        if (!weapon) continue;
+        weapon->onFired.connect([this, runIndex](kit::WeaponBehavior& w, const kit::GunShot& shot) {
+            RunRecord& run = runs_[runIndex];
+            if (!shot.fired || run.result != "unfinished") return;
+            ++run.shots;
+            if (shot.damaged) ++run.hits;
+            const std::string& name = w.gameObject().name();
+            if (std::find(run.weapons.begin(), run.weapons.end(), name) == run.weapons.end())
+                run.weapons.push_back(name);
+        });
+    }
 }
 
 std::string Session::saveStore() {

@@ -39,6 +39,7 @@ public:
 private:
     void noteScene();
     void noteLevel();
+    void countShots(std::size_t runIndex);
 
     Options options_;
     eng::Log storeLog_;  // the store's notices, on standard error even with --quiet
@@ -48,6 +49,7 @@ private:
     std::vector<RunRecord> runs_;
     std::int64_t seenLoads_ = 0;
     bool playerDown_ = false;
+    long long pickupsAtStart_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 namespace runner {
@@ -28,7 +29,9 @@ std::string toJson(const Summary& s) {
         nlohmann::json run = {{"scene", r.scene},     {"mode", r.mode},
                               {"level", r.level},     {"result", r.result},
                               {"kills", r.kills},     {"headShots", r.headShots},
-                              {"deaths", r.deaths},   {"cashPaid", r.cashPaid}};
+                              {"deaths", r.deaths},   {"cashPaid", r.cashPaid},
+                              {"pickups", r.pickups}, {"shots", r.shots},
+                              {"hits", r.hits},       {"weapons", r.weapons}};
         if (r.match) {
             run["playerTeamKills"] = r.playerTeamKills;
             run["enemyTeamKills"] = r.enemyTeamKills;
@@ -65,6 +68,9 @@ std::string toText(const Summary& s) {
             if (!r.mvp.empty()) out += ", mvp " + r.mvp;
         }
         if (r.deaths > 0) out += fmt::format(", went down {}x", r.deaths);
+        if (r.pickups > 0) out += fmt::format(", pickups {}", r.pickups);
+        if (r.shots > 0) out += fmt::format(", hits {} of {} shots", r.hits, r.shots);
+        if (!r.weapons.empty()) out += fmt::format(", weapons {}", fmt::join(r.weapons, " "));
         out += "\n";
     }
     out += fmt::format("balances: cash {}, crystals {}\n", s.cash, s.crystals);

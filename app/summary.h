@@ -15,6 +15,10 @@ struct RunRecord {
     int headShots = 0;
     int deaths = 0;
     int cashPaid = 0;
+    int pickups = 0;
+    int shots = 0;                     // the player's, and those that hurt an enemy
+    int hits = 0;
+    std::vector<std::string> weapons;  // fired during the level, in order of first use
     bool match = false;  // matches add the team fields below
     int playerTeamKills = 0;
     int enemyTeamKills = 0;

@@ -6,6 +6,7 @@
 void PickupTrigger::onTriggerEnter(eng::Collider& other) {
     if (taken_ || other.gameObject().tag() != "Player") return;
     taken_ = true;
+    ++takenCount;
     for (auto* collider : gameObject().getComponentsInChildren<eng::Collider>())
         if (collider->isTrigger()) collider->setEnabled(false);
     onTaken();

@@ -11,6 +11,9 @@ class Collider;
 class PickupTrigger : public eng::Component {
 public:
     bool taken() const { return taken_; }
+    // Every pickup taken since the run began (the runner's summary counts them per level).
+    static inline long long takenCount = 0;
+    static void reset() { takenCount = 0; }
 
 protected:
     void onTriggerEnter(eng::Collider& other) final;

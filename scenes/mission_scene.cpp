@@ -72,6 +72,7 @@
 #include "platform/kits/soldier/hitbox.h"
 #include "platform/kits/soldier/soldier_template.h"
 #include "platform/kits/touch/touch_controls.h"
+#include "platform/kits/touch/touch_pieces.h"
 #include "scenes/balance_hud.h"
 #include "scenes/bot_names.h"
 #include "scenes/mission_geometry.h"
@@ -95,9 +96,6 @@ std::string leaf(std::string_view path) {
 
 // Cosine off the view's centre within which an aim point is a candidate (about 18 degrees).
 constexpr float kAimDirection = 0.95f;
-// The look follows the thumb within the frame: the automatic player's aim is tuned for that
-// response (0.35, the look's own default, trails the thumb over several frames).
-constexpr float kLookSmoothing = 1.0f;
 // Where a soldier's chest stands over its feet.
 constexpr float kChestHeight = 1.2f;
 
@@ -121,19 +119,26 @@ void buildGround(eng::Engine& e, const MissionMap& m) {
 // the look rig: the smooth look turns it, the selector and the pull beside it; the kit's look
 // only reports the view and keeps the weapons' kick. Soldiers carry their aim points and a
 // bound for the ray assist (soldierTemplate).
-void buildLookAndAim(eng::GameObject& player, eng::GameObject& view, kit::FPSPlayer& fps) {
+void buildInput(eng::GameObject& player) {
     auto& touch = player.addComponent<kit::TouchControls>();
-    auto& input = player.addComponent<InputControl>();
-    input.sprintButton = touch;
+    player.addComponent<InputControl>().sprintButton = touch;
+}
+
+void buildLookAndAim(eng::GameObject& player, eng::GameObject& view, kit::FPSPlayer& fps) {
+    auto& input = *player.getComponent<InputControl>();
     input.FPSPlayerComponent = fps;
-    input.fPSBodyWalker = player.getComponent<kit::FPSWalker>();
+    if (auto* walker = player.getComponent<kit::FPSWalker>()) {
+        input.fPSBodyWalker = *walker;
+        walker->moveInput = [sampled = eng::Ref<InputControl>(input)] {
+            return sampled ? glm::vec2(sampled->moveX, sampled->moveY) : glm::vec2(0.0f);
+        };
+    }
 
     auto& look = view.addComponent<SmoothMouseLook>();
     look.playerObj = player;
     look.InputComponent = input;
     look.FPSPlayerComponent = fps;
     look.yawOnPlayer = true;
-    look.smoothSpeed = kLookSmoothing;
     if (auto* kitLook = player.getComponent<kit::FPSLook>()) {
         kitLook->turnsView = false;
         look.minimumY = kitLook->minPitch;
@@ -161,6 +166,7 @@ eng::GameObject& buildPlayer(eng::Engine& e, const MissionMap& m) {
     // The pistol is always carried; the knife and the pan come in through the melee buttons.
     setup.guns.front().have = true;
     for (const auto& melee : meleeWeapons()) setup.guns.push_back(melee);
+    setup.addInput = buildInput;
     setup.addLook = [](eng::GameObject& root, eng::GameObject& view) {
         buildLookAndAim(root, view, *root.getComponent<kit::FPSPlayer>());
     };
@@ -455,6 +461,7 @@ void buildWeaponBar(eng::Engine& e, InGameUIManager& controller, eng::GameObject
     }
 
     controller.fireButtons = {panel(e, controls, "FireLeft", true), panel(e, controls, "FireRight", true)};
+    for (const auto& fire : controller.fireButtons) fire->addComponent<kit::TouchButton>().button = "Fire";
     auto& autoFire = e.create("AutoFire", controls);
     button(e, autoFire, "Toggle", controller, "Autoshoot");
     controller.AutoFireEnable = panel(e, autoFire, "On", false);
@@ -599,9 +606,16 @@ void buildMissionScene(eng::Engine& e, int map) {
                                          return icon;
                                      }};
     std::vector<eng::Ref<eng::GameObject>> controlGroups;
-    for (const char* name : {"Melee", "Fire", "Move", "Aim"})
+    // Shown with a melee weapon: the strike; with a gun: fire, reload and zoom.
+    for (const char* name : {"Melee", "Fire", "Reload", "Zoom"})
         controlGroups.emplace_back(e.create(name, controls));
     label(e, *controlGroups[0], "Kits");  // the melee group shows the kit count too
+    e.create("Strike", *controlGroups[0]).addComponent<kit::TouchButton>().button = "Fire";
+    controlGroups[2]->addComponent<kit::TouchButton>().button = "Reload";
+    controlGroups[3]->addComponent<kit::TouchButton>().button = "Zoom";
+    // The thumbs' pieces, always on screen while the controls are.
+    e.create("Move", controls).addComponent<kit::TouchStick>();
+    e.create("Aim", controls).addComponent<kit::TouchArea>();
     auto& healthBarObject = e.create("HealthBar", controls);
     auto& healthBarImage = e.create("Fill", healthBarObject).addComponent<eng::ui::Image>("health_fill");
     auto& damageBarImage = e.create("Damage", healthBarObject).addComponent<eng::ui::Image>("damage_fill");

@@ -19,6 +19,14 @@ inline constexpr std::string_view HealthKitButton = "Canvas/Controls/HealthKit";
 inline constexpr std::string_view KitsLabel = "Canvas/Controls/HealthKit/Count";
 inline constexpr std::string_view HealthSlider = "Canvas/Controls/Health";
 inline constexpr std::string_view LevelLabel = "Canvas/Controls/Level";
+// The thumbs' pieces and the weapon bar.
+inline constexpr std::string_view MoveStick = "Canvas/Controls/Move";
+inline constexpr std::string_view LookArea = "Canvas/Controls/Aim";
+inline constexpr std::string_view FireButton = "Canvas/Controls/FireRight";
+inline constexpr std::string_view MeleeStrike = "Canvas/Controls/Melee/Strike";
+inline constexpr std::string_view KnifeButton = "Canvas/Controls/MeleeButtons/KnifeUp";
+inline constexpr std::string_view WeaponChange = "Canvas/Controls/WeaponBar/Change";
+inline constexpr std::string_view GiftClaim = "Canvas/GiftProgress/Claim";
 inline constexpr std::string_view ResumeButton = "Canvas/Pause/Resume";
 inline constexpr std::string_view ReviveAccept = "Canvas/Revive/Accept";
 inline constexpr std::string_view ReviveDecline = "Canvas/Revive/Decline";

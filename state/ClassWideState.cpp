@@ -16,6 +16,7 @@
 #include "mission/InGameUIManager.h"
 #include "mission/JoystickMobile.h"
 #include "mission/LookAtEnemy.h"
+#include "mission/PickupTrigger.h"
 #include "mission/SelectTarget.h"
 #include "mission/SpawnController.h"
 #include "mission/SpawnManager.h"
@@ -48,4 +49,5 @@ void resetClassWideState() {
     SelectTarget::reset();
     AimAssistLock::reset();
     JoystickMobile::reset();
+    PickupTrigger::reset();
 }

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,3 +101,24 @@ TEST_F(MissionRunner, SameSeedPlaysTheSameLevelIdentically) {
 }
 
 }  // namespace
+
+// Aim assist helps the thumb: with it off the same ten fights land fewer of their shots. The
+// fire button (not automatic fire, which only fires on target) and a less steady hand show it.
+TEST_F(MissionRunner, AimAssistOffLandsFewerShotsOverTenSeeds) {
+    const auto hitsPerShot = [this](int aimAssist) {
+        int hits = 0, shots = 0;
+        for (int seed = 1; seed <= 10; ++seed) {
+            const auto j = summary(run("play --mode 1 --level 3 --skill 0.7 --seed " +
+                                       std::to_string(seed) + " --set AUTO_SHOOT=0 --set AIM_ASSIST=" +
+                                       std::to_string(aimAssist) + " --summary json --quiet --store :memory:")
+                                       .text);
+            const auto& level = j["runs"].at(0);
+            hits += level["hits"].get<int>();
+            shots += level["shots"].get<int>();
+        }
+        EXPECT_GT(shots, 0);
+        return static_cast<double>(hits) / std::max(shots, 1);
+    };
+    const double on = hitsPerShot(1), off = hitsPerShot(0);
+    EXPECT_GT(on, off * 1.05) << "on " << on << ", off " << off;
+}

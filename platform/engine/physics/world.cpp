@@ -280,10 +280,12 @@ void World::rebuild(Body& b) {
                                                       btCollisionObject::CF_KINEMATIC_OBJECT));
     }
     r.updateInertiaTensor();
-    r.forceActivationState(DISABLE_DEACTIVATION);
+    const unsigned f = rb.constraints_;
+    // A body frozen on every axis cannot move: it sleeps (no contact work against the static
+    // world each step) until something hits it.
+    r.forceActivationState(f == FreezeAll && !rb.kinematic_ ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     r.setFlags((r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) |
                (rb.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY));
-    const unsigned f = rb.constraints_;
     const glm::vec3 lin = factor(f, FreezePositionX, FreezePositionY, FreezePositionZ);
     const glm::vec3 ang = factor(f, FreezeRotationX, FreezeRotationY, FreezeRotationZ);
     r.setLinearFactor(bt(lin));

@@ -29,8 +29,9 @@ void FPSWalker::update() {
     if (dt <= 0.0f || !cc) return;
 
     const auto& input = e.input();
-    glm::vec2 axes(std::clamp(input.axis("Horizontal"), -1.0f, 1.0f),
-                   std::clamp(input.axis("Vertical"), -1.0f, 1.0f));
+    const glm::vec2 raw =
+        moveInput ? moveInput() : glm::vec2(input.axis("Horizontal"), input.axis("Vertical"));
+    glm::vec2 axes(std::clamp(raw.x, -1.0f, 1.0f), std::clamp(raw.y, -1.0f, 1.0f));
     const float len = glm::length(axes);
     if (len > 1.0f) axes /= len;
     if (len > 0.0f) playerMovedTime = e.time().time();

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/engine/component.h"
@@ -22,6 +25,8 @@ public:
     float jumpSpeed = 5.0f;
     float gravity = 20.0f;           // units per second squared, downwards
     eng::Ref<eng::GameObject> view;
+    // When set, read in place of "Horizontal" / "Vertical": the game's own sampled move input.
+    std::function<glm::vec2()> moveInput;
     // Game time of the last frame with walking input (the idle check reads it).
     float playerMovedTime = 0.0f;
 

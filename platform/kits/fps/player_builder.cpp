@@ -48,6 +48,8 @@ eng::GameObject& buildPlayer(eng::Engine& engine, const PlayerSetup& setup) {
     root.addComponent<eng::CharacterController>(setup.radius, setup.height,
                                                 glm::vec3(0.0f, setup.height * 0.5f, 0.0f));
 
+    if (setup.addInput) setup.addInput(root);
+
     eng::GameObject& eye = engine.create("MainCamera", root);
     eye.setTag("MainCamera");
     eye.setLayer(kPlayerLayer);

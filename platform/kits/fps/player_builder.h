@@ -47,6 +47,9 @@ struct PlayerSetup {
     // Adds the game's own look components to the player (root) and its view, right after the
     // kit's look, so they run before the weapons in every phase as the kit's look does.
     std::function<void(eng::GameObject& root, eng::GameObject& view)> addLook;
+    // Called before the player's own components are added, so what it adds updates first
+    // (an input sampler the walker and the weapons read in the same frame).
+    std::function<void(eng::GameObject& root)> addInput;
 };
 
 // Builds the player: root "Player" (tag "Player", layer kPlayerLayer) with a
