@@ -75,10 +75,9 @@
 #include "platform/kits/touch/touch_pieces.h"
 #include "scenes/balance_hud.h"
 #include "scenes/bot_names.h"
-#include "scenes/mission_geometry.h"
 #include "scenes/mission_ui.h"
 #include "scenes/tables/guns.h"
-#include "scenes/tables/mission_maps.h"
+#include "scenes/maps/map_file.h"
 #include "scenes/tables/pickups.h"
 #include "scenes/tables/wave_tables.h"
 #include "scenes/ui_builder.h"
@@ -101,18 +100,18 @@ constexpr float kChestHeight = 1.2f;
 
 glm::quat yaw(float degrees) { return eng::math::angleAxis(degrees, glm::vec3(0, 1, 0)); }
 
-// Ground and cover as colliders, and the navigation mesh from the same boxes.
-void buildGround(eng::Engine& e, const MissionMap& m) {
-    const MapGeometry geometry = missionGeometry(m);
+// The map's solid boxes as colliders (the ground first), and the navigation mesh from the same
+// boxes, so what soldiers walk and what stops bullets agree.
+void buildGround(eng::Engine& e, const MapFile& m) {
     auto& root = e.create("Map");
-    for (std::size_t i = 0; i < geometry.boxes.size(); ++i) {
-        const eng::NavBox& b = geometry.boxes[i];
+    for (std::size_t i = 0; i < m.boxes.size(); ++i) {
+        const eng::NavBox& b = m.boxes[i];
         const std::string name = i == 0 ? "Ground" : "Cover" + std::to_string(i - 1);
         auto& box = e.create(name, root);
         box.transform().setPositionAndRotation(b.center, b.rotation);
         box.addComponent<eng::BoxCollider>(b.halfExtents * 2.0f);
     }
-    e.service<eng::Navigation>().build(geometry.boxes, geometry.settings);
+    e.service<eng::Navigation>().build(m.boxes, m.navigation);
 }
 
 // Touch look and aim assist. The sampler and the touch controls go on the player; the view is
@@ -159,7 +158,7 @@ void buildLookAndAim(eng::GameObject& player, eng::GameObject& view, kit::FPSPla
     assist.layer_mask = 1u << kit::kSoldierLayer;
 }
 
-eng::GameObject& buildPlayer(eng::Engine& e, const MissionMap& m) {
+eng::GameObject& buildPlayer(eng::Engine& e, const MapFile& m) {
     kit::PlayerSetup setup;
     setup.position = m.playerSpawns.front().position;
     setup.guns = armouryGuns();
@@ -226,7 +225,7 @@ void wireReloadSound(kit::PlayerWeapons& weapons, SoundMananger& sound) {
 }
 
 // Player points, each with its marker child, and the enemies' points.
-void placeSpawnPoints(eng::Engine& e, const MissionMap& layout, SpawnManager& spawner) {
+void placeSpawnPoints(eng::Engine& e, const MapFile& layout, SpawnManager& spawner) {
     auto& playerSpawns = e.create("PlayerSpawns");
     int i = 0;
     for (const SpawnPoint& p : layout.playerSpawns) {
@@ -287,10 +286,10 @@ eng::GameObject& buildPickup(eng::Engine& e, PickupKind kind, eng::GameObject* p
 }
 
 // The map's pickups and the coin count they feed.
-void buildPickups(eng::Engine& e, const MissionMap& layout, eng::GameObject& controllerObject) {
+void buildPickups(eng::Engine& e, const MapFile& layout, eng::GameObject& controllerObject) {
     controllerObject.addComponent<CoinCollector>();
     auto& root = e.create("Pickups");
-    for (const PickupPlace& place : missionPickups(layout))
+    for (const PickupPlace& place : layout.pickups)
         buildPickup(e, place.kind, &root).transform().setPosition(place.position);
 }
 
@@ -313,15 +312,20 @@ eng::Template withLoot(eng::Template soldier) {
 
 // The air drop, hidden until the intro offers it: an aircraft crossing the map and a crate on
 // a parachute that lands on the ground (tagged here) with its content.
-void buildAirDrop(eng::Engine& e, const MissionMap& layout, InGameUIManager& controller) {
+void buildAirDrop(eng::Engine& e, const MapFile& layout, InGameUIManager& controller) {
     if (auto* ground = e.find("Map/Ground")) ground->setTag("Dirt");
-    for (std::size_t i = 0; i < layout.cover.size(); ++i)
-        if (auto* cover = e.find("Map/Cover" + std::to_string(i))) cover->setTag("Stone");
+    for (std::size_t i = 1; i < layout.boxes.size(); ++i)
+        if (auto* cover = e.find("Map/Cover" + std::to_string(i - 1))) cover->setTag("Stone");
 
-    const AirDropPlacement placement = airDropPlacement(layout);
+    std::vector<glm::vec3> positions;
+    std::vector<glm::quat> rotations;
+    for (const SpawnPoint& way : layout.airDrop) {
+        positions.push_back(way.position);
+        rotations.push_back(yaw(way.yawDegrees));
+    }
     auto& airDrop = e.create("AirDropObject");
     airDrop.setActive(false);
-    airDrop.transform().setPositionAndRotation(placement.positions.front(), placement.rotations.front());
+    airDrop.transform().setPositionAndRotation(positions.front(), rotations.front());
     auto& jet = e.create("AirJet", airDrop);
     jet.addComponent<AirDrop>().speed = 25.0f;
     auto& engineSound = jet.addComponent<eng::AudioSource>("jet_engine");
@@ -344,8 +348,8 @@ void buildAirDrop(eng::Engine& e, const MissionMap& layout, InGameUIManager& con
     drop.Crate = crate;
     drop.parashote = parachute;
     drop.AirJet = jet;
-    drop.airDropPosition = placement.positions;
-    drop.airDropRotation = placement.rotations;
+    drop.airDropPosition = positions;
+    drop.airDropRotation = rotations;
     // The parachute opens wide after the first half second and is dropped once down.
     auto& animation = airDrop.addComponent<eng::Timeline>();
     eng::Clip clip{"Drop", 9.0f, false, {}, {}};
@@ -357,12 +361,11 @@ void buildAirDrop(eng::Engine& e, const MissionMap& layout, InGameUIManager& con
 }
 
 // The intro fly-through over the map; its end hands the scene over.
-void buildIntroPath(eng::Engine& e, const MissionMap& layout) {
+void buildIntroPath(eng::Engine& e, const MapFile& layout) {
     auto& intro = e.create("IntroPath");
     intro.addComponent<eng::Camera>();
     auto& path = intro.addComponent<kit::CameraPath>();
-    const glm::vec3 lookAt(0.0f, 1.5f, 0.0f);
-    for (const glm::vec3& point : introPath(layout)) path.waypoints.push_back({point, lookAt});
+    for (const glm::vec3& point : layout.introPath) path.waypoints.push_back({point, layout.introLookAt});
     path.speed = path.length() / kIntroSeconds;
     path.onPathEnd.connect([](kit::CameraPath& ended) { introPathEnded(ended); });
 }
@@ -506,7 +509,7 @@ void buildWeaponBar(eng::Engine& e, InGameUIManager& controller, eng::GameObject
 }  // namespace
 
 void buildMissionScene(eng::Engine& e, int map) {
-    const MissionMap& layout = missionMap(map);
+    const MapFile& layout = missionMap(map);
     NamesManager::setResource(kBotNames);
     buildGround(e, layout);
 
@@ -517,6 +520,8 @@ void buildMissionScene(eng::Engine& e, int map) {
     auto& weather = e.create("Weather");
     auto& rain = panel(e, weather, leaf(ui::Panels[10]), false);
     auto& fog = panel(e, weather, leaf(ui::Panels[11]), false);
+    for (const WeatherObject& w : layout.weather)
+        (w.kind == "rain" ? rain : fog).transform().setPosition(w.position);
 
     auto& player = buildPlayer(e, layout);
     auto& fps = *player.getComponent<kit::FPSPlayer>();

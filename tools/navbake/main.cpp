@@ -1,18 +1,17 @@
-// Bakes the mission maps' navigation meshes when the game is built: navbake FOLDER MAP...
-// writes FOLDER/MissionMAP.navmesh for each map. The game finds them by the hash of the boxes
-// and settings, so the names are for people.
+// Bakes the maps' navigation meshes when the game is built: navbake FOLDER MAPFILE... writes
+// FOLDER/NAME.navmesh for each map file. The game finds them by the hash of the boxes and
+// settings, so the names are for people.
+#include <chrono>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <string>
 
 #include "platform/engine/nav/baked_mesh.h"
-#include "scenes/mission_geometry.h"
-#include "scenes/tables/mission_maps.h"
+#include "scenes/maps/map_file.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: navbake FOLDER MAP...\n");
+        std::fprintf(stderr, "usage: navbake FOLDER MAPFILE...\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -24,23 +23,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        scenes::MapGeometry geometry;
+        const std::filesystem::path source = argv[i];
+        scenes::MapFile map;
         try {
-            std::size_t used = 0;
-            const int map = std::stoi(arg, &used);
-            if (used != arg.size()) throw std::invalid_argument(arg);
-            geometry = scenes::missionGeometry(scenes::missionMap(map));
-        } catch (const std::exception&) {
-            std::fprintf(stderr, "navbake: no mission map %s\n", arg.c_str());
-            return 2;
+            map = scenes::loadMap(source);
+        } catch (const scenes::MapError& e) {
+            std::fprintf(stderr, "navbake: %s\n", e.what());
+            return 1;
         }
-        const std::filesystem::path file = folder / ("Mission" + arg + eng::nav::kBakedExtension);
+        const std::filesystem::path file =
+            folder / (source.stem().string() + eng::nav::kBakedExtension);
+        const auto start = std::chrono::steady_clock::now();
         std::string reason;
-        if (!eng::nav::writeBaked(file, geometry.boxes, geometry.settings, &reason)) {
+        if (!eng::nav::writeBaked(file, map.boxes, map.navigation, &reason)) {
             std::fprintf(stderr, "navbake: %s: %s\n", file.c_str(), reason.c_str());
             return 1;
         }
+        const double ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - start).count();
+        std::printf("navbake: %s: %zu boxes, %.0f ms\n", map.name.c_str(), map.boxes.size(), ms);
     }
     return 0;
 }

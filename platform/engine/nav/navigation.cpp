@@ -188,6 +188,36 @@ NavPath Navigation::findPath(glm::vec3 from, glm::vec3 to) const {
     return path;
 }
 
+NavPath Navigation::findPathAround(glm::vec3 from, glm::vec3 to, glm::vec3 centre,
+                                   glm::vec3 halfExtents) const {
+    const Impl& m = *impl_;
+    if (!m.query || !m.mesh) return {};
+    constexpr int kMostBlocked = 512;
+    dtPolyRef blocked[kMostBlocked];
+    int n = 0;
+    m.query->queryPolygons(glm::value_ptr(centre), glm::value_ptr(halfExtents), &m.filter, blocked,
+                           &n, kMostBlocked);
+    // Unwalkable for the one search, then as they were.
+    std::vector<unsigned short> flags(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        m.mesh->getPolyFlags(blocked[i], &flags[static_cast<std::size_t>(i)]);
+        m.mesh->setPolyFlags(blocked[i], 0);
+    }
+    NavPath path = findPath(from, to);
+    for (int i = 0; i < n; ++i) m.mesh->setPolyFlags(blocked[i], flags[static_cast<std::size_t>(i)]);
+    return path;
+}
+
+int Navigation::polygonCount() const {
+    const dtNavMesh* mesh = impl_->mesh.get();
+    if (!mesh) return 0;
+    int polys = 0;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = mesh->getTile(i); tile && tile->header)
+            polys += tile->header->polyCount;
+    return polys;
+}
+
 std::optional<NavHit> Navigation::raycast(glm::vec3 from, glm::vec3 to) const {
     const Impl& m = *impl_;
     const auto start = m.nearest(from, m.settings.searchExtents);

@@ -43,6 +43,12 @@ public:
     std::optional<glm::vec3> samplePosition(glm::vec3 point, float maxDistance) const;
     // Empty when either end is away from the mesh; incomplete when `to` cannot be reached.
     NavPath findPath(glm::vec3 from, glm::vec3 to) const;
+    // The same, round a block: no polygon reaching within the box's half extents of centre is
+    // walked. For checks that a second way exists.
+    NavPath findPathAround(glm::vec3 from, glm::vec3 to, glm::vec3 centre,
+                           glm::vec3 halfExtents) const;
+    // Polygons in the mesh; 0 without one.
+    int polygonCount() const;
     // Walks straight along the mesh; the edge that stops the walk, or nothing when `to` is
     // reached. A start away from the mesh is a hit where it stands.
     std::optional<NavHit> raycast(glm::vec3 from, glm::vec3 to) const;
