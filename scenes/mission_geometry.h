@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/engine/nav/nav_types.h"
+#include "platform/kits/soldier/cover_points.h"
 #include "scenes/tables/mission_maps.h"
 
 namespace scenes {
@@ -15,5 +16,8 @@ struct MapGeometry {
 };
 
 MapGeometry missionGeometry(const MissionMap& map);
+
+// Places to hide along every face of the map's cover boxes, facing the box.
+std::vector<kit::CoverPoint> missionCover(const MissionMap& map);
 
 }  // namespace scenes
