@@ -80,6 +80,7 @@ void SoldierAI::setTarget(eng::Ref<eng::GameObject> target) {
     if (const eng::GameObject* t = target_.get()) {
         aware_ = true;
         lastKnown_ = t->transform().position();
+        knownAt_ = now();
     }
 }
 
@@ -201,6 +202,7 @@ void SoldierAI::hitBy(const Damage& d) {
         aware_ = true;
         lastKnown_ = transform().position() - flat(d.direction) * 10.0f;
     }
+    knownAt_ = now();
     thinkIn_ = 0.0f;  // look round at once
 }
 
@@ -291,6 +293,7 @@ void SoldierAI::sense(const eng::GameObject& t) {
         aware_ = true;
         lastKnown_ = at;
         lastSeen_ = now();
+        knownAt_ = lastSeen_;
         if (!sawBefore) {
             sightedAt_ = std::max(now(), pausedUntil_);
             eng::Random& r = engine().random();
@@ -308,6 +311,7 @@ void SoldierAI::sense(const eng::GameObject& t) {
         if (!sees_) {
             lastKnown_ = n.position;
             aware_ = true;
+            knownAt_ = now();
             // It turns to look.
             const glm::vec3 to = flat(n.position - self);
             if (glm::dot(to, to) > 1e-6f) transform().setRotation(eng::math::lookRotation(to));
@@ -349,22 +353,26 @@ void SoldierAI::walkTo(glm::vec3 goal, bool faceWay, bool counts) {
 }
 
 bool SoldierAI::shielded(glm::vec3 point, const eng::GameObject& t) const {
+    // Cast from the cover towards the target's eye, so the soldier's own body never counts.
     const glm::vec3 eye = t.transform().position() + kUp * eyeHeight;
     const glm::vec3 chest = point + kUp * crouchedChest;
-    const glm::vec3 to = chest - eye;
+    const glm::vec3 to = eye - chest;
     const float length = glm::length(to);
     if (length < 1e-3f) return false;
     const auto hit = engine().service<eng::Physics>().raycast(
-        eye, to / length, length, layerMask, eng::QueryTriggers::Ignore, &t.transform());
-    return hit && !within(*hit->gameObject, gameObject());
+        chest, to / length, length, layerMask, eng::QueryTriggers::Ignore, &transform());
+    return hit && !within(*hit->gameObject, t);
 }
 
 // Where the soldier stands to fire over or round the cover: up in place, else a step aside.
+// A spot that shows the chest comes first; one that shows only the head still makes the place
+// worth holding against a target crouched in its own cover.
 std::optional<glm::vec3> SoldierAI::peekFrom(glm::vec3 point, glm::vec3 facing,
                                              const eng::GameObject& t) const {
     auto& physics = engine().service<eng::Physics>();
-    const glm::vec3 target = aimPoint(t);
-    const auto clear = [&](glm::vec3 spot) {
+    auto& nav = engine().service<eng::Navigation>();
+    const glm::vec3 side = glm::cross(kUp, facing);
+    const auto clear = [&](glm::vec3 spot, glm::vec3 target) {
         const glm::vec3 eye = spot + kUp * eyeHeight;
         const glm::vec3 to = target - eye;
         const float length = glm::length(to);
@@ -373,15 +381,17 @@ std::optional<glm::vec3> SoldierAI::peekFrom(glm::vec3 point, glm::vec3 facing,
                                          eng::QueryTriggers::Ignore, &transform());
         return !hit || within(*hit->gameObject, t);
     };
-    if (clear(point)) return point;
-    const glm::vec3 side = glm::cross(kUp, facing);
-    auto& nav = engine().service<eng::Navigation>();
-    for (float step : kPeekSteps)
-        for (float sign : {1.0f, -1.0f}) {
-            const glm::vec3 spot = point + side * (step * sign);
-            if (nav.raycast(point, spot)) continue;  // the mesh ends first
-            if (clear(spot)) return spot;
-        }
+    for (const glm::vec3 target : {aimPoint(t), t.transform().position() + kUp * eyeHeight}) {
+        if (clear(point, target)) return point;
+        for (float step : kPeekSteps)
+            for (float sign : {1.0f, -1.0f}) {
+                const glm::vec3 spot = point + side * (step * sign);
+                const auto onMesh = nav.samplePosition(spot, 0.5f);
+                // Off the walkable ground.
+                if (!onMesh || glm::distance(flat(*onMesh), flat(spot)) > 0.2f) continue;
+                if (clear(spot, target)) return spot;
+            }
+    }
     return std::nullopt;
 }
 
@@ -477,7 +487,7 @@ void SoldierAI::decide(const eng::GameObject& t) {
         case AiState::Idle:
         case AiState::Chase:
         case AiState::Attack: {
-            if (aware_ && (sees_ || hidden < kIntelAfter) && time >= nextCoverSearch_) {
+            if (aware_ && (sees_ || time - knownAt_ < kIntelAfter) && time >= nextCoverSearch_) {
                 if (seekCover(t, CoverWish::Near)) {
                     enter(AiState::TakeCover);
                     return;
@@ -502,6 +512,7 @@ void SoldierAI::decide(const eng::GameObject& t) {
             if (arrived) {
                 endMove();
                 halt();
+                coverSince_ = time;
                 enter(AiState::InCover);
             } else if (inState > 12.0f) {
                 // Stuck on the way: think again from here.
@@ -519,8 +530,9 @@ void SoldierAI::decide(const eng::GameObject& t) {
                 }
                 return;
             }
+            // Hidden since it got here, or since it last saw the target from here.
             const float flankAfter = 7.0f - 4.0f * lean;
-            if (hidden > flankAfter && inState > 1.0f) {
+            if (std::min(hidden, time - coverSince_) > flankAfter) {
                 if (grenades > 0 && grenade && time >= nextGrenade_ &&
                     glm::distance(self, lastKnown_) <= grenadeRange &&
                     glm::distance(self, lastKnown_) >= 6.0f && throwGrenade(lastKnown_))
@@ -545,12 +557,8 @@ void SoldierAI::decide(const eng::GameObject& t) {
             return;
         }
         case AiState::Peek: {
-            const bool done = burstLeft_ <= 0 || inState > 3.0f;
-            if (done) {
-                if (glm::distance(flat(self), flat(coverSpot_)) > kArrived)
-                    walkTo(coverSpot_, false, false);
-                enter(AiState::InCover);
-            }
+            const bool done = burstLeft_ <= 0 || inState > 4.0f;
+            if (done) enter(AiState::InCover);
             return;
         }
         case AiState::Dead: return;
@@ -612,7 +620,11 @@ void SoldierAI::fight(const eng::GameObject& t, float dt) {
             return;
         case AiState::Attack: strafe(); break;
         case AiState::InCover:
-            halt();
+            // Back down from a side step first.
+            if (glm::distance(flat(transform().position()), flat(coverSpot_)) > kArrived)
+                walkTo(coverSpot_, false, false);
+            else
+                halt();
             face(aware_ ? lastKnown_ : transform().position() + coverFacing_, dt);
             return;
         case AiState::Peek: break;
@@ -640,7 +652,8 @@ void SoldierAI::fight(const eng::GameObject& t, float dt) {
         if (burstShots > 0 && --burstLeft_ <= 0) {
             burstLeft_ = burstShots;
             cooldown_ += burstPause;
-            if (state_ == AiState::Peek) burstLeft_ = 0;  // back down after one burst
+            // Back down once a peek has had its say.
+            if (state_ == AiState::Peek && now() - stateSince_ > 2.0f) burstLeft_ = 0;
             break;
         }
     }

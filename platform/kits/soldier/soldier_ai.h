@@ -149,6 +149,7 @@ private:
     bool aware_ = false;        // knows where the target was
     glm::vec3 lastKnown_{0.0f};
     float lastSeen_ = -1.0f;    // game time
+    float knownAt_ = -1.0f;     // of the last news of the target: seen, heard, hit by, told
     float lastHeard_ = -1.0f;   // newest noise taken
     float sightedAt_ = 0.0f;    // game time the reaction counts from
     float thinkIn_ = 0.0f;
@@ -158,6 +159,7 @@ private:
     float repathIn_ = 0.0f;
     float stateSince_ = 0.0f;
     float nextCoverSearch_ = 0.0f;
+    float coverSince_ = 0.0f;   // reached the cover point held
     float nextGrenade_ = 0.0f;
     int cover_ = -1;
     glm::vec3 coverSpot_{0.0f};
