@@ -43,8 +43,9 @@ struct Noise {
     float time = 0.0f;
 };
 
-// What the soldiers of a scene share: who is fighting on which side, the shots heard lately,
-// and the records of the soldiers who fell. Emptied when the scene unloads.
+// What the soldiers of a scene share: who is fighting on which side and the shots heard lately
+// (both emptied when the scene unloads), and the records of the soldiers who fell, kept across
+// loads until the runner takes them (clearRecords).
 class Battle : public eng::Service {
 public:
     explicit Battle(eng::Engine& engine) : engine_(engine) {}
@@ -52,7 +53,7 @@ public:
     // Tells every soldier within its hearing radius where the shooter is. The game reports
     // the player's shots; soldiers report their own.
     void shotFired(glm::vec3 position, Team team, eng::Ref<eng::GameObject> source = {});
-    // Heard since `since` (game time), oldest first; kept for a second or so.
+    // Shots of the last second or so, oldest first.
     const std::vector<Noise>& noises() const { return noises_; }
 
     void join(SoldierAI& soldier);
