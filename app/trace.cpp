@@ -99,16 +99,6 @@ void putPosition(std::string& out, const eng::GameObject& o) {
     out += ']';
 }
 
-const char* stateName(kit::AiState s) {
-    switch (s) {
-        case kit::AiState::Idle: return "idle";
-        case kit::AiState::Chase: return "chase";
-        case kit::AiState::Attack: return "attack";
-        case kit::AiState::Dead: return "dead";
-    }
-    return "?";
-}
-
 }  // namespace
 
 TraceWriter::TraceWriter(const std::string& path, int every) : path_(path), every_(every < 1 ? 1 : every) {
@@ -320,7 +310,7 @@ void TraceWriter::writeSoldiers(eng::Engine& e) {
         putPosition(out, soldier);
         out += ',';
         key(out, "state");
-        putText(out, ai ? stateName(ai->state()) : "none");
+        putText(out, ai ? kit::aiStateName(ai->state()) : "none");
         out += '}';
     };
     if (eng::GameObject* parent = enemiesParent_.get()) {

@@ -68,6 +68,8 @@
 #include "platform/kits/fps/screen_fade.h"
 #include "platform/kits/fps/weapon_behavior.h"
 #include "platform/kits/camera_path/camera_path.h"
+#include "platform/kits/soldier/battle.h"
+#include "platform/kits/soldier/cover_points.h"
 #include "platform/kits/soldier/soldier_health.h"
 #include "platform/kits/soldier/hitbox.h"
 #include "platform/kits/soldier/soldier_template.h"
@@ -79,6 +81,7 @@
 #include "scenes/tables/guns.h"
 #include "scenes/maps/map_file.h"
 #include "scenes/tables/pickups.h"
+#include "scenes/tables/soldier_tables.h"
 #include "scenes/tables/wave_tables.h"
 #include "scenes/ui_builder.h"
 #include "state/CashManager.h"
@@ -112,6 +115,9 @@ void buildGround(eng::Engine& e, const MapFile& m) {
         box.addComponent<eng::BoxCollider>(b.halfExtents * 2.0f);
     }
     e.service<eng::Navigation>().build(m.boxes, m.navigation);
+    auto& covers = e.service<kit::CoverPoints>();
+    covers.clear();
+    for (const CoverPoint& p : m.cover) covers.add(p.position, p.direction);
 }
 
 // Touch look and aim assist. The sampler and the touch controls go on the player; the view is
@@ -221,6 +227,18 @@ void wireReloadSound(kit::PlayerWeapons& weapons, SoundMananger& sound) {
         if (!gun) continue;
         gun->onReloaded.connect(sound, [reloadSound = eng::Ref<SoundMananger>(sound)](
                                            kit::WeaponBehavior&) { reloadSound->playReloading(); });
+    }
+}
+
+// The soldiers within earshot hear every round the player fires.
+void wireShotNoise(eng::Engine& e, kit::PlayerWeapons& weapons) {
+    for (const auto& object : weapons.weaponOrder) {
+        auto* gun = object ? object->getComponent<kit::WeaponBehavior>() : nullptr;
+        if (!gun) continue;
+        gun->onFired.connect([&e, player = eng::Ref<eng::GameObject>(weapons.gameObject())](
+                                 kit::WeaponBehavior&, const kit::GunShot& shot) {
+            e.service<kit::Battle>().shotFired(shot.origin, kit::Team::Player, player);
+        });
     }
 }
 
@@ -551,6 +569,7 @@ void buildMissionScene(eng::Engine& e, int map) {
 
     auto& sound = buildSoundManager(e);
     wireReloadSound(weapons, sound);
+    wireShotNoise(e, weapons);
 
     // --- interface
     auto& canvas = e.create("Canvas");

@@ -17,17 +17,4 @@ std::vector<LevelWavesDetails> missionWaves(int map) {
     return levels;
 }
 
-kit::SoldierDef missionSoldier(int map, int level) {
-    const float rise = static_cast<float>(level) / 19.0f + 0.1f * static_cast<float>(map - 1);
-    kit::SoldierDef d;
-    d.name = "Soldier";
-    d.hitPoints = 80.0f + 40.0f * rise;
-    d.damage = 3.0f + 3.0f * rise;
-    d.fireRate = 1.2f + 0.8f * rise;
-    d.spread = 9.0f - 4.0f * rise;
-    d.speed = 3.0f + 1.0f * rise;
-    d.reactionTime = 0.9f - 0.4f * rise;
-    return d;
-}
-
 }  // namespace scenes

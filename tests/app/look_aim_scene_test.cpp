@@ -9,6 +9,8 @@
 #include "mission/SelectTarget.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/math.h"
+#include "platform/engine/nav/nav_agent.h"
+#include "platform/kits/soldier/soldier_ai.h"
 #include "platform/kits/soldier/soldier_health.h"
 
 namespace {
@@ -37,6 +39,10 @@ protected:
         for (const auto& p : selector->enemies) {
             auto* health = p ? p->getComponentInParent<kit::SoldierHealth>() : nullptr;
             if (!health || health->dead || !p->activeInHierarchy()) continue;
+            // Held still, so the pull is measured on a target that stays put.
+            if (auto* ai = health->gameObject().getComponent<kit::SoldierAI>()) ai->pause(1.0f);
+            if (auto* agent = health->gameObject().getComponent<eng::NavAgent>())
+                agent->warp(agent->nextPosition());
             const glm::vec3 to = p->transform().position() - view().position();
             const float heading = glm::degrees(std::atan2(to.x, to.z)) + offsetDegrees;
             player().transform().setRotation(eng::math::angleAxis(heading, glm::vec3(0, 1, 0)));

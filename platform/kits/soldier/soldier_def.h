@@ -17,6 +17,10 @@ struct SoldierDef {
     float sightRange = 60.0f;
     float attackRange = 25.0f;
     float reactionTime = 0.5f;   // seconds from first sight to first shot
+    float aimError = 1.0f;       // degrees off, drawn each time the target is sighted
+    float aggression = 0.5f;     // 0 patient in cover, 1 peeks often and flanks soon
+    int grenades = 0;
+    float grenadeDamage = 60.0f; // at the blast's centre
     float headShotMultiplier = 2.0f;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/nav/nav_agent.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/kits/fps/grenade.h"
 #include "platform/kits/hud/hud_marker.h"
 #include "platform/kits/soldier/hitbox.h"
 #include "platform/kits/soldier/soldier_ai.h"
@@ -47,6 +48,11 @@ eng::GameObject& buildSoldier(eng::Engine& engine, const SoldierDef& def) {
     ai.spread = def.spread;
     ai.damage = def.damage;
     ai.reactionTime = def.reactionTime;
+    ai.aimError = def.aimError;
+    ai.aggression = def.aggression;
+    ai.grenades = def.grenades;
+    ai.grenadeDamage = def.grenadeDamage;
+    if (def.grenades > 0) ai.grenade = grenadeTemplate();
     agent.stoppingDistance = ai.stoppingDistance;
 
     root.addComponent<eng::Animator>().play("Idle");

@@ -244,6 +244,7 @@ TEST_P(Fire, ShotsComeAtTheFireRateWithinTheSpread) {
     def.reactionTime = 0.25f;
     GameObject& s = spawn({0.0f, 0.0f, -15.0f}, def);
     ai(s).aimError = c.aimError;
+    ai(s).burstShots = 0;  // one long burst: the rate alone
     engine.runFor(1.0);
     ASSERT_FALSE(fired.empty());
     const std::size_t before = fired.size();
@@ -253,10 +254,11 @@ TEST_P(Fire, ShotsComeAtTheFireRateWithinTheSpread) {
     EXPECT_EQ(ai(s).state(), AiState::Attack);
 
     int hits = 0;
-    const glm::vec3 aim = glm::normalize(kPlayerChest - fired.front().shot.origin);
     float widest = 0.0f;
     for (const Fired& f : fired) {
         hits += f.shot.hitTarget ? 1 : 0;
+        // It strafes in the open, so the aim is from where each round left.
+        const glm::vec3 aim = glm::normalize(kPlayerChest - f.shot.origin);
         const float cosine = std::clamp(glm::dot(aim, f.shot.direction), -1.0f, 1.0f);
         const float off = glm::degrees(std::acos(cosine));
         widest = std::max(widest, off);
@@ -294,7 +296,7 @@ TEST(SoldierDraws, SameSeedSameVolley) {
         s.getComponent<SoldierAI>()->onShot.connect([&](SoldierAI&, const kit::Shot& shot) {
             dirs.push_back(shot.direction);
         });
-        e.runFor(2.0);
+        e.runFor(4.0);
         return dirs;
     };
     const auto a = volley(3), b = volley(3), c = volley(4);
