@@ -5,6 +5,9 @@
 #include "app/store_values.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/store/pref_store.h"
+#include "platform/kits/fps/fps_player.h"
+#include "platform/kits/fps/player_weapons.h"
+#include "platform/kits/fps/weapon_behavior.h"
 #include "ads/Ads_Manager.h"
 #include "mission/InGameUIManager.h"
 #include "mission/TDMController.h"
@@ -85,6 +88,7 @@ void Session::noteLevel() {
     if (down && !playerDown_) ++run.deaths;
     playerDown_ = down;
     if (run.result != "unfinished") return;
+    countPlay(run);
     const auto open = [controller](int index) {
         const auto& panels = controller->panels;
         return index < static_cast<int>(panels.size()) && panels[static_cast<std::size_t>(index)] &&
@@ -96,6 +100,24 @@ void Session::noteLevel() {
     run.kills = TDMController::totalKills;
     run.headShots = TDMController::headShots;
     run.cashPaid = controller->TotalRwrd;
+}
+
+// The counters are the player's own; a retry builds a new player, and a new record with it.
+void Session::countPlay(RunRecord& run) {
+    run.seconds = engine_->time().exactRealtime() - runStart_;
+    eng::GameObject* player = player_.get();
+    if (!player || player->tag() != "Player") {
+        player_ = engine_->findWithTag("Player");
+        player = player_.get();
+    }
+    if (!player) return;
+    if (const auto* body = player->getComponent<kit::FPSPlayer>()) run.hitsTaken = body->hitsTaken();
+    if (const auto* weapons = player->getComponent<kit::PlayerWeapons>()) {
+        int shots = 0;
+        for (int i = 0; i < weapons->weaponCount(); ++i)
+            if (const auto* gun = weapons->weapon(i)) shots += gun->shotsFired();
+        run.shots = shots;
+    }
 }
 
 void Session::finish() {
@@ -122,6 +144,8 @@ void Session::noteScene() {
     run.timed = run.match && LevelAndModeHandler::TimerMode;
     runs_.push_back(run);
     playerDown_ = false;
+    runStart_ = engine_->time().exactRealtime();
+    player_.reset();
 }
 
 std::string Session::saveStore() {

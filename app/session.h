@@ -8,6 +8,7 @@
 #include "app/summary.h"
 #include "app/trace.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/ref.h"
 
 namespace runner {
 
@@ -39,6 +40,7 @@ public:
 private:
     void noteScene();
     void noteLevel();
+    void countPlay(RunRecord& run);
 
     Options options_;
     eng::Log storeLog_;  // the store's notices, on standard error even with --quiet
@@ -48,6 +50,8 @@ private:
     std::vector<RunRecord> runs_;
     std::int64_t seenLoads_ = 0;
     bool playerDown_ = false;
+    double runStart_ = 0.0;
+    eng::Ref<eng::GameObject> player_;  // this level's player, for its counters
     std::chrono::steady_clock::time_point wallStart_;
 };
 

@@ -28,7 +28,9 @@ std::string toJson(const Summary& s) {
         nlohmann::json run = {{"scene", r.scene},     {"mode", r.mode},
                               {"level", r.level},     {"result", r.result},
                               {"kills", r.kills},     {"headShots", r.headShots},
-                              {"deaths", r.deaths},   {"cashPaid", r.cashPaid}};
+                              {"deaths", r.deaths},   {"cashPaid", r.cashPaid},
+                              {"hitsTaken", r.hitsTaken}, {"shots", r.shots},
+                              {"seconds", rounded(r.seconds, 3)}};
         if (r.match) {
             run["playerTeamKills"] = r.playerTeamKills;
             run["enemyTeamKills"] = r.enemyTeamKills;
@@ -65,6 +67,7 @@ std::string toText(const Summary& s) {
             if (!r.mvp.empty()) out += ", mvp " + r.mvp;
         }
         if (r.deaths > 0) out += fmt::format(", went down {}x", r.deaths);
+        out += fmt::format(", {:.1f} s, hits taken {}, shots {}", r.seconds, r.hitsTaken, r.shots);
         out += "\n";
     }
     out += fmt::format("balances: cash {}, crystals {}\n", s.cash, s.crystals);

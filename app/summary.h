@@ -13,8 +13,11 @@ struct RunRecord {
     std::string result = "unfinished";  // "victory", "defeat" or "unfinished"
     int kills = 0;
     int headShots = 0;
-    int deaths = 0;
+    int deaths = 0;  // times the player went down
     int cashPaid = 0;
+    int hitsTaken = 0;
+    int shots = 0;         // fired by the player's guns
+    double seconds = 0.0;  // simulated time from the level's load to its result (or the stop)
     bool match = false;  // matches add the team fields below
     int playerTeamKills = 0;
     int enemyTeamKills = 0;
