@@ -294,7 +294,8 @@ int runBalance(const BalanceOptions& b, const char* self) {
     }
     const auto rows = aggregate(runs);
     std::cout << balanceTable(rows);
-    std::cout << fmt::format("{} runs on {} workers, {:.2f} s wall\n", total, count, wall) << std::flush;
+    std::cout << fmt::format("{} runs on {} worker{}, {:.2f} s wall\n", total, count, count == 1 ? "" : "s", wall)
+              << std::flush;
     if (!b.html.empty()) {
         std::ofstream page(b.html, std::ios::binary | std::ios::trunc);
         page << balancePage(rows, {g.skill, g.revive, static_cast<int>(b.seeds.size()), wall});
