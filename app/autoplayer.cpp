@@ -12,6 +12,8 @@
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/tap.h"
 #include "platform/engine/ui/text.h"
+#include "platform/kits/fps/player_weapons.h"
+#include "platform/kits/fps/weapon_behavior.h"
 #include "platform/kits/fps/fps_look.h"
 #include "platform/kits/fps/weapon_behavior.h"
 #include "platform/kits/hud/hud_marker.h"
@@ -27,6 +29,7 @@ constexpr float kChest = 1.2f;            // a soldier's body stands this high o
 constexpr float kEngageRange = 22.0f;     // closer than this it stops walking and shoots
 constexpr int kReadFrames = 45;           // a person takes in a panel before pressing on
 constexpr float kLowHealth = 45.0f;
+constexpr std::string_view kWeaponChange = "Canvas/Controls/WeaponBar/Change";
 
 float wrapDegrees(float a) {
     while (a > 180.0f) a -= 360.0f;
@@ -167,6 +170,14 @@ void AutoPlayer::fight(eng::GameObject& player) {
     auto& in = engine_.input();
     const std::int64_t frame = engine_.time().frameCount();
     const glm::vec3 me = player.transform().position();
+
+    // A gun with nothing left in the clip or in reserve is put away for the next on the bar.
+    // (Read from the held gun until the controls show an ammunition count.)
+    if (auto* weapons = weapons_.of(player))
+        if (const kit::WeaponBehavior* held = weapons->heldWeapon();
+            held && !held->melee && held->bulletsLeft <= 0 && held->ammo <= 0 &&
+            !held->reloading() && frame - lastTapFrame_ > 30)
+            tap(kWeaponChange);
 
     // A hurt player heals while kits last.
     if (auto* bar = shownAt(scenes::ui::HealthSlider)) {

@@ -16,6 +16,7 @@ class GameObject;
 }  // namespace eng
 namespace kit {
 class FPSLook;
+class PlayerWeapons;
 }
 
 namespace runner {
@@ -78,6 +79,7 @@ private:
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::GameObject> camera_;
     eng::KeptComponent<kit::FPSLook> look_;
+    eng::KeptComponent<kit::PlayerWeapons> weapons_;
     eng::Random rng_;
 };
 

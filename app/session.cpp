@@ -12,6 +12,7 @@
 #include "mission/InGameUIManager.h"
 #include "mission/TDMController.h"
 #include "scenes/build_lists.h"
+#include "state/CashManager.h"
 #include "state/ClassWideState.h"
 #include "state/GameModes.h"
 #include "state/LevelAndModeHandler.h"
@@ -39,6 +40,9 @@ Session::Session(const Options& options) : options_(options) {
     device.setScreenSize(options_.screenWidth, options_.screenHeight);
     if (options_.offline) device.setReachability(eng::Reachability::NotReachable);
 
+    // Seeds on a fresh store go over its first-run values, not under them.
+    if (!options_.sets.empty() && CashManager::isFirstRun(engine_->prefs()))
+        CashManager::writeFirstRunValues(engine_->prefs());
     for (const auto& assignment : options_.sets) {
         try {
             applyAssignment(engine_->prefs(), assignment);

@@ -17,6 +17,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/store/pref_store.h"
 #include "platform/kits/fps/fps_player.h"
+#include "platform/kits/fps/player_weapons.h"
+#include "platform/kits/fps/weapon_behavior.h"
 #include "platform/kits/soldier/soldier_ai.h"
 #include "platform/kits/soldier/soldier_health.h"
 #include "state/PrefKeys.h"
@@ -283,6 +285,18 @@ void TraceWriter::writePlayer() {
     out += ',';
     key(out, "position");
     putPosition(out, fps->gameObject());
+    if (const auto* weapons = fps->gameObject().getComponentInChildren<kit::PlayerWeapons>())
+        if (const kit::WeaponBehavior* held = weapons->heldWeapon()) {
+            out += ',';
+            key(out, "weapon");
+            putText(out, held->gameObject().name());
+            out += ',';
+            key(out, "clip");
+            put(out, static_cast<std::int64_t>(held->bulletsLeft));
+            out += ',';
+            key(out, "ammo");
+            put(out, static_cast<std::int64_t>(held->ammo));
+        }
     out += '}';
 }
 

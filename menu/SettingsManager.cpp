@@ -8,6 +8,7 @@
 
 #include "menu/SoundMananger.h"
 #include "mission/InGameUIManager.h"
+#include "mission/LookAtEnemy.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -90,7 +91,7 @@ void SettingsManager::start() {
     const bool aimAssist = storedAimAssist(prefs);
     shiftButtonInteractability(aimAssistBtnSet, !aimAssist);
     shiftButtonInteractability(soundBtnSet, storedSoundOff(prefs));
-    aimAssistChanged.emit(aimAssist);
+    LookAtEnemy::AimAssist_ = aimAssist;
     if (qualityBtns.size() == kQualityLevels) onClickQuality(storedQuality(prefs));
     onClickMusic(musicStatusBool);
     onClickSound(soundStatusBool);
@@ -131,11 +132,11 @@ void SettingsManager::onClickSound(bool off) {
 void SettingsManager::onClickAimAssist(bool off) {
     shiftButtonInteractability(aimAssistBtnSet, off);
     engine().prefs().setInt(keys::AimAssist, off ? 0 : 1);
-    aimAssistChanged.emit(!off);
+    LookAtEnemy::AimAssist_ = !off;
 }
 
-void SettingsManager::aimAssitEnabler() { aimAssistChanged.emit(true); }
-void SettingsManager::aimAssitDisabler() { aimAssistChanged.emit(false); }
+void SettingsManager::aimAssitEnabler() { LookAtEnemy::AimAssist_ = true; }
+void SettingsManager::aimAssitDisabler() { LookAtEnemy::AimAssist_ = false; }
 
 void SettingsManager::onClickQuality(int q) {
     // A button wired past the three levels chooses the nearest one.

@@ -39,9 +39,8 @@ public:
     eng::Ref<SmoothMouseLook> senstivityComponent;
     bool status = false;  // automatic fire as last applied
 
-    // Looks and aim helpers that are not wired here listen instead.
+    // A look that is not wired here listens instead.
     eng::Signal<float> sensitivityChanged;
-    eng::Signal<bool> aimAssistChanged;  // true: on
 
     // The slider's range, which every stored sensitivity is brought into.
     static constexpr float MinSensitivity = 0.5f;

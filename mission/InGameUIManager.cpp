@@ -491,12 +491,6 @@ void InGameUIManager::updateKitText() {
     engine().prefs().setInt(keys::HealthKits, healthKits);
 }
 
-// The weapon bar and the gift-gun progress are their own work. Until it lands the bar keeps the
-// kit's own cycle, and a win goes straight to its result.
-void InGameUIManager::setWeaponCycle() {}
-void InGameUIManager::setNextGunSprite() {}
-void InGameUIManager::checkGiftGunProgress() { onCompleteLevel(); }
-
 // --- revive, health kits and pause
 
 float InGameUIManager::missionDamage(int mode, float hitPoints, float damage) {
@@ -699,6 +693,7 @@ void InGameUIManager::showEffectsLayer() {
 // --- button bindings
 
 void InGameUIManager::registerOperations() {
+    registerWeaponOperations();
     operation("skipLvl", [this] { skipLvl(); });
     operation("levelskip", [this] { levelskip(); });
     operation("seOnNextBool", [this](const std::any& a) { seOnNextBool(boolArg(a)); });

@@ -6,6 +6,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/signal.h"
 
 namespace eng {
 class GameObject;
@@ -170,10 +171,38 @@ public:
     void destroyPlayer();
     void updateKitText();
 
-    // --- weapon half (its own work; seams for now)
+    // --- weapon half: the weapon bar in step with the kit, and the gift-gun progress
+    // Kit indices of the weapons the bar knows; the armoury's gun a sits at 29 - a.
+    static constexpr int PistolWeapon = 29;
+    static constexpr int AK47Weapon = 28;
+    static constexpr int LastGunWeapon = 18;
+    static constexpr int KnifeWeapon = 30;
+    static constexpr int PanWeapon = 6;
+    static constexpr int MeleeWeapon = 10;
+    static bool isMeleeWeapon(int w) { return w == PanWeapon || w == MeleeWeapon || w == KnifeWeapon; }
+    // The name shown on GunName for armoury index a; empty outside 0..11.
+    static std::string shownGunName(int a);
+
     void setWeaponCycle();
+    void changeGunSprite();
+    void setCrossHairRandomly();
+    void setControl(bool meleeWeaponActive);
+    void nextGunSprite();
     void setNextGunSprite();
+    void selectWeaponByIndex(int index);
+    void selectKnifeMelee();
+    void selectPanMelee();
+    void onClickChangeWeapon();
+    void Autoshoot();
+    void fireButtonsOn();
+    void fireButtonsOff();
+    // The stored automatic-fire option applied as the settings apply it when a mission's
+    // opening ends; the settings' getAndSetAutoShootBool takes this over once it lands.
+
+    void checkGift();
     void checkGiftGunProgress();
+    // Connects the kit's selections and cycles to the bar.
+    void attachWeapons(kit::PlayerWeapons& weapons);
 
     // --- revive, health kits and pause
     // The mission rule: a hit that would leave 0 or less, or a hit of 10 or more at 10 hit
@@ -222,6 +251,7 @@ private:
     void requestInterstitial(bool orbix);
     void stopTimer();
     void registerOperations();
+    void registerWeaponOperations();
 
     bool victoryStarted_ = false;
     bool defeatStarted_ = false;

@@ -42,6 +42,7 @@
 #include "mission/SpawnController.h"
 #include "mission/SpawnManager.h"
 #include "mission/TDMController.h"
+#include "mission/giftGunsProgress.h"
 #include "mission/moveToEnemy.h"
 #include "platform/engine/anim/camera.h"
 #include "platform/engine/anim/particles.h"
@@ -140,9 +141,7 @@ void buildLookAndAim(eng::GameObject& player, eng::GameObject& view, kit::FPSPla
         look.setSensitivity(kitLook->sensitivity);
     }
 
-    // The stored option, as the settings would copy it; any value but 0 is on.
-    LookAtEnemy::AimAssist_ =
-        fps.engine().prefs().getInt(keys::AimAssist, keys::defaults::AimAssist) != 0;
+    // The settings copy the stored option into LookAtEnemy::AimAssist_ when they start.
     auto& selector = view.addComponent<SelectTarget>();
     selector.AimDirection = kAimDirection;
     auto& pull = view.addComponent<LookAtEnemy>();
@@ -159,12 +158,17 @@ eng::GameObject& buildPlayer(eng::Engine& e, const MissionMap& m) {
     kit::PlayerSetup setup;
     setup.position = m.playerSpawns.front().position;
     setup.guns = armouryGuns();
+    // The pistol is always carried; the knife and the pan come in through the melee buttons.
+    setup.guns.front().have = true;
+    for (const auto& melee : meleeWeapons()) setup.guns.push_back(melee);
     setup.addLook = [](eng::GameObject& root, eng::GameObject& view) {
         buildLookAndAim(root, view, *root.getComponent<kit::FPSPlayer>());
     };
     auto& player = kit::buildPlayer(e, setup);
     // Scope poses of the scoped guns; every gun carries its scope data.
     auto* weapons = player.getComponent<kit::PlayerWeapons>();
+    // The weapon bar runs in armoury order, which is down the kit's order.
+    weapons->cycleDirection = -1;
     for (const auto& gun : setup.guns) {
         eng::GameObject* object = weapons->weaponOrder.at(static_cast<std::size_t>(gun.index)).get();
         if (!object) continue;
@@ -405,6 +409,93 @@ SettingsManager& buildSettings(eng::Engine& e, eng::GameObject& gameController,
     return settings;
 }
 
+// The weapon bar, melee and fire buttons, automatic-fire faces, crosshair, the aimed enemy's
+// health bar and the gift-gun progress panel.
+void buildWeaponBar(eng::Engine& e, InGameUIManager& controller, eng::GameObject& controls,
+                    eng::GameObject& progressPanel, kit::PlayerWeapons& weapons,
+                    kit::FPSPlayer& fps) {
+    controller.GunSprites.clear();
+    controller.gunsDetails.clear();
+    for (std::size_t a = 0; a < keys::Guns.size(); ++a) {
+        const std::string sprite = "gun_" + std::string(keys::Guns[a]);
+        controller.GunSprites.push_back(sprite);
+        controller.gunsDetails.push_back({InGameUIManager::shownGunName(static_cast<int>(a)),
+                                          a == 0, sprite});
+    }
+    controller.crossHairs = {"crosshair_dot", "crosshair_circle", "crosshair_cross",
+                             "crosshair_wide", "crosshair_chevron"};
+    fps.crosshair = e.create("Crosshair", controls).addComponent<eng::ui::Image>("crosshair_dot");
+
+    auto& bar = e.create("WeaponBar", controls);
+    controller.gunSelector = e.create("GunSelector", bar).addComponent<eng::ui::Image>("gun_selector");
+    button(e, bar, "Change", controller, "onClickChangeWeapon");
+    controller.GunName = label(e, bar, "GunName");
+    controller.selectedGunSprite = e.create("SelectedGun", bar).addComponent<eng::ui::Image>();
+    controller.PistolSprite = e.create("Pistol", bar).addComponent<eng::ui::Image>("gun_M1911");
+    auto& preview = e.create("NextGun", bar);
+    controller.nextGun = preview.addComponent<eng::ui::Image>("next_frame");
+    e.create("Picture", preview).addComponent<eng::ui::Image>();
+    panel(e, preview, "NoFurtherGun", false);
+    panel(e, preview, "BlasterMark", false);
+
+    // Melee buttons: up 0 / 1 / 2 and down 0 (knife), 1 (pan), 2, each down with a mark.
+    auto& melee = e.create("MeleeButtons", controls);
+    controller.meleeWeaponsUP = {button(e, melee, "KnifeUp", controller, "selectKnifeMelee").gameObject(),
+                                 button(e, melee, "PanUp", controller, "selectPanMelee").gameObject(),
+                                 panel(e, melee, "MeleeUp", false)};
+    controller.meleeWeaponsUP[1]->setActive(false);
+    controller.meleeWeaponsDown = {
+        button(e, melee, "KnifeDown", controller, "selectWeaponByIndex", InGameUIManager::KnifeWeapon).gameObject(),
+        button(e, melee, "PanDown", controller, "selectWeaponByIndex", InGameUIManager::PanWeapon).gameObject(),
+        panel(e, melee, "MeleeDown", true)};
+    for (int i = 0; i < 2; ++i) {
+        auto& down = *controller.meleeWeaponsDown[static_cast<std::size_t>(i)];
+        panel(e, down, "Held", false);
+        down.setActive(false);
+    }
+
+    controller.fireButtons = {panel(e, controls, "FireLeft", true), panel(e, controls, "FireRight", true)};
+    auto& autoFire = e.create("AutoFire", controls);
+    button(e, autoFire, "Toggle", controller, "Autoshoot");
+    controller.AutoFireEnable = panel(e, autoFire, "On", false);
+    controller.AutoFireDisabled = panel(e, autoFire, "Off", true);
+
+    // Automatic fire follows the class-wide switch, whoever sets it.
+    weapons.autoFireWhen = [] { return InGameUIManager::autoShoot; };
+    controller.attachWeapons(weapons);
+    auto& enemyBar = panel(e, controls, "EnemyHealth", false);
+    auto& enemyFill = enemyBar.addComponent<eng::ui::Image>("enemy_health_fill");
+    const auto showHealthOf = [bar = eng::Ref<eng::GameObject>(enemyBar),
+                               fill = eng::Ref<eng::ui::Image>(enemyFill)](eng::GameObject* enemy) {
+        auto* health = enemy ? enemy->getComponentInParent<kit::SoldierHealth>() : nullptr;
+        if (!bar) return;
+        bar->setActive(health != nullptr);
+        if (health && fill && health->maxHitPoints > 0.0f)
+            fill->setFillAmount(health->hitPoints / health->maxHitPoints);
+    };
+    weapons.onAimChanged.connect(enemyBar, showHealthOf);
+    weapons.onAimedEnemy.connect(enemyBar, [showHealthOf](eng::GameObject& enemy) { showHealthOf(&enemy); });
+
+    auto& progress = progressPanel.addComponent<giftGunsProgress>();
+    panel(e, progressPanel, "GotGun", false);  // the first child, shown with the claim
+    progress.inGameUIManager = controller;
+    progress.progressText = label(e, progressPanel, "Progress");
+    progress.msgText = label(e, progressPanel, "Message");
+    progress.rewardText = label(e, progressPanel, "Reward");
+    progress.nextBtn = panel(e, progressPanel, "Next", false);
+    auto& claim = button(e, progressPanel, "Claim", progress, "claim");
+    claim.gameObject().setActive(false);
+    progress.claimBtn = claim.gameObject();
+    progress.particleEffectParent = panel(e, progressPanel, "Effects", false);
+    for (std::size_t g = 0; g < giftGunsProgress::GiftGuns.size(); ++g)
+        progress.guns.emplace_back(panel(e, progressPanel, "Gift" + std::to_string(g), false));
+    progress.progressSlider =
+        e.create("Bar", progressPanel).addComponent<eng::ui::Slider>(0.0f, 3.0f, 0.0f);
+    progress.progressFillingTime = 1.0f;
+    // Until the automatic player learns the claim button, the panel moves on by itself.
+    progress.claimWaitSeconds = 5.0f;
+}
+
 }  // namespace
 
 void buildMissionScene(eng::Engine& e, int map) {
@@ -535,7 +626,7 @@ void buildMissionScene(eng::Engine& e, int map) {
     button(e, kitOffer, leaf(ui::KitOfferAccept), controller, "showAdToAddHealthKit");
     panels[10] = rain;
     panels[11] = fog;
-    makePanel(InGameUIManager::GiftProgressPanel, false);
+    auto& giftProgress = makePanel(InGameUIManager::GiftProgressPanel, false);
 
     auto& victory = panel(e, canvas, leaf(ui::Victory), false);
     auto& defeat = panel(e, canvas, leaf(ui::Defeat), false);
@@ -594,6 +685,7 @@ void buildMissionScene(eng::Engine& e, int map) {
         if (hitSound) hitSound->playRandomHitSounds();
     });
     controller.attachPlayer(fps);
+    buildWeaponBar(e, controller, controls, giftProgress, weapons, fps);
 
     counter.maps = maps;
     counter.requiredKillsText = requiredKills;

@@ -31,7 +31,7 @@ void CashManager::awake() {
     eng::PrefStore& prefs = engine().prefs();
     // A "CASH" row the store could not read is saved progress all the same: set up nothing over
     // it, and read it as its default.
-    if (!prefs.hasKey(keys::Cash) && !prefs.unreadable(keys::Cash)) {
+    if (isFirstRun(prefs)) {
         initializePreferences();
         return;
     }
@@ -40,12 +40,21 @@ void CashManager::awake() {
     LevelAndModeHandler::levelGifts = prefs.getInt(keys::LevelGifts);
 }
 
+bool CashManager::isFirstRun(const eng::PrefStore& prefs) {
+    return !prefs.hasKey(keys::Cash) && !prefs.unreadable(keys::Cash);
+}
+
 void CashManager::initializePreferences() {
     eng::PrefStore& prefs = engine().prefs();
-    prefs.setInt(keys::Cash, keys::defaults::Cash);
-    prefs.setInt(keys::Crystals, keys::defaults::Crystals);
+    writeFirstRunValues(prefs);
     currentCash = prefs.getInt(keys::Cash);
     currentCrystals = prefs.getInt(keys::Crystals);
+    LevelAndModeHandler::levelGifts = prefs.getInt(keys::LevelGifts);
+}
+
+void CashManager::writeFirstRunValues(eng::PrefStore& prefs) {
+    prefs.setInt(keys::Cash, keys::defaults::Cash);
+    prefs.setInt(keys::Crystals, keys::defaults::Crystals);
     prefs.setInt("M1911", 1);
     prefs.setInt(keys::Quality, 1);
     for (int map = 1; map <= modes::MissionMaps; ++map) prefs.setInt(keys::mapLevelUnlock(map), 0);
@@ -60,7 +69,6 @@ void CashManager::initializePreferences() {
     prefs.setFloat(keys::Sensitivity, 1.5f);
     prefs.setInt(keys::Rated, 0);
     prefs.setInt(keys::LevelGifts, 0);
-    LevelAndModeHandler::levelGifts = prefs.getInt(keys::LevelGifts);
     prefs.save();
 }
 

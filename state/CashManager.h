@@ -35,6 +35,10 @@ public:
     void UI_Update();
 
     void initializePreferences();
+    // The first-run values alone, in their order, flushed: for a store seeded before the game
+    // first runs on it, so the seeds are not overwritten.
+    static void writeFirstRunValues(eng::PrefStore& prefs);
+    static bool isFirstRun(const eng::PrefStore& prefs);
 
     // Back to the state of a fresh application start.
     static void reset();

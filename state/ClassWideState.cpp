@@ -20,6 +20,7 @@
 #include "mission/SpawnController.h"
 #include "mission/SpawnManager.h"
 #include "mission/TDMController.h"
+#include "mission/giftGunsProgress.h"
 #include "state/CashManager.h"
 #include "state/LevelAndModeHandler.h"
 
@@ -27,6 +28,7 @@ void resetClassWideState() {
     LevelAndModeHandler::reset();
     CashManager::reset();
     InGameUIManager::reset();
+    giftGunsProgress::reset();
     CountManager::reset();
     TDMController::reset();
     SpawnController::reset();

@@ -1,5 +1,7 @@
 #include "scenes/tables/guns.h"
 
+#include <tuple>
+
 namespace scenes {
 
 std::vector<kit::GunDef> armouryGuns() {
@@ -42,6 +44,24 @@ std::vector<kit::GunDef> armouryGuns() {
         guns.push_back(g);
     }
     return guns;
+}
+
+std::vector<kit::GunDef> meleeWeapons() {
+    std::vector<kit::GunDef> melee;
+    for (const auto& [name, index, damage] : {std::tuple{"Knife", 30, 50.0f}, std::tuple{"Pan", 6, 40.0f}}) {
+        kit::GunDef g;
+        g.name = name;
+        g.index = index;
+        g.melee = true;
+        g.automatic = false;
+        g.damage = damage;
+        g.fireRate = 2.0f;
+        g.range = 2.5f;
+        g.spread = 0.0f;
+        g.recoil = 0.0f;
+        melee.push_back(g);
+    }
+    return melee;
 }
 
 }  // namespace scenes

@@ -11,6 +11,7 @@
 #include "menu/SoundMananger.h"
 #include "menu/deviceInfo.h"
 #include "mission/InGameUIManager.h"
+#include "mission/LookAtEnemy.h"
 #include "platform/engine/anim/particles.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/audio/audio_source.h"
@@ -74,7 +75,6 @@ protected:
                 SettingsManager::MinSensitivity, SettingsManager::MaxSensitivity, 1.0f);
             settings->senstivityComponent = *look;
             settings->sensitivityChanged.connect([this](float s) { heardSensitivity = s; });
-            settings->aimAssistChanged.connect([this](bool on) { heardAimAssist = on; });
         }
         engine.frame();
         return *settings;
@@ -91,7 +91,6 @@ protected:
     SettingsManager* settings = nullptr;
     SmoothMouseLook* look = nullptr;
     std::optional<float> heardSensitivity;
-    std::optional<bool> heardAimAssist;
 };
 
 // "MUSIC" / "SOUND" 1 means off; the volume an exit left at 0 comes back.
@@ -190,7 +189,7 @@ TEST_F(Settings, AimAssistFollowsTheStoredOptionAndTheButtons) {
         engine.prefs().setInt(keys::AimAssist, stored);
         bringUp();
         const bool on = stored != 0;
-        EXPECT_EQ(heardAimAssist, on);
+        EXPECT_EQ(LookAtEnemy::AimAssist_, on);
         EXPECT_EQ(pair(settings->aimAssistBtnSet), std::make_pair(!on, on));
         engine.destroy(scene.get());
         engine.frame();
@@ -198,12 +197,12 @@ TEST_F(Settings, AimAssistFollowsTheStoredOptionAndTheButtons) {
     bringUp();
     settings->aimAssistBtnSet[1]->click();  // off
     EXPECT_EQ(engine.prefs().getInt(keys::AimAssist), 0);
-    EXPECT_EQ(heardAimAssist, false);
+    EXPECT_FALSE(LookAtEnemy::AimAssist_);
     EXPECT_FALSE(SettingsManager::storedAimAssist(engine.prefs()));
     EXPECT_EQ(pair(settings->aimAssistBtnSet), std::make_pair(true, false));
     settings->aimAssistBtnSet[0]->click();
     EXPECT_EQ(engine.prefs().getInt(keys::AimAssist), 1);
-    EXPECT_EQ(heardAimAssist, true);
+    EXPECT_TRUE(LookAtEnemy::AimAssist_);
 }
 
 TEST_F(Settings, QualityButtonsShowTheStoredLevelAndAnyStoredValueReadsAsOne) {

@@ -52,21 +52,46 @@ bool PlayerWeapons::selectFirstWeapon() {
     return false;
 }
 
-bool PlayerWeapons::cycleWeapon() {
+int PlayerWeapons::cycleTarget() const {
     const int n = weaponCount();
-    if (n == 0) return false;
-    const int from = currentWeapon < 0 ? n - 1 : currentWeapon;
-    for (int step = 1; step <= n; ++step) {
-        const int i = (from + step) % n;
-        if (i == currentWeapon && !dropped_) return false;  // nothing else is owned
-        if (selectWeapon(i)) return true;
+    if (n == 0) return -1;
+    const int step = cycleDirection < 0 ? n - 1 : 1;  // -1, kept non-negative for the modulo
+    const int from = currentWeapon < 0 ? (cycleDirection < 0 ? 0 : n - 1) : currentWeapon;
+    for (int k = 1; k <= n; ++k) {
+        const int i = static_cast<int>((static_cast<long long>(from) + static_cast<long long>(step) * k) % n);
+        if (i == currentWeapon && !dropped_) return -1;  // nothing else is owned
+        const auto* w = weapon(i);
+        if (w && w->haveWeapon) return i;
     }
-    return false;
+    return -1;
+}
+
+bool PlayerWeapons::cycleWeapon() {
+    const int i = cycleTarget();
+    if (i < 0 || !selectWeapon(i)) return false;
+    onWeaponCycled.emit(i);
+    return true;
+}
+
+int PlayerWeapons::nextWeaponIndex() const {
+    const auto* w = weapon(nextGun);
+    if (nextGun != currentWeapon && w && w->haveWeapon) return nextGun;
+    return cycleTarget();
 }
 
 bool PlayerWeapons::nextWeapon() {
-    if (nextGun >= 0 && nextGun != currentWeapon && selectWeapon(nextGun)) return true;
-    return cycleWeapon();
+    const int i = nextWeaponIndex();
+    nextGun = -1;
+    if (i < 0 || !selectWeapon(i)) return false;
+    onWeaponCycled.emit(i);
+    return true;
+}
+
+bool PlayerWeapons::setInCycle(int i, bool in) {
+    auto* w = weapon(i);
+    if (!w) return false;
+    w->haveWeapon = in;
+    return true;
 }
 
 void PlayerWeapons::dropWeapon() {
@@ -109,13 +134,24 @@ void PlayerWeapons::start() {
         if (!selectFirstWeapon()) show(-1);
 }
 
+void PlayerWeapons::aimAt(eng::GameObject* enemy) {
+    // A target destroyed under the crosshair reads absent, yet was never reported lost.
+    if (enemy ? aimed_.get() == enemy : !aiming_) return;
+    aimed_ = enemy ? eng::Ref<eng::GameObject>(*enemy) : eng::Ref<eng::GameObject>();
+    aiming_ = enemy != nullptr;
+    onAimChanged.emit(enemy);
+}
+
 void PlayerWeapons::autoFireStep(WeaponBehavior& held) {
     const eng::Transform& eye = viewObject()->transform();
     auto hit = engine().service<eng::Physics>().raycast(eye.position(), eye.forward(), held.range,
                                                          held.layerMask);
-    if (!hit) return;
-    auto* target = hit->gameObject->getComponentInParent<Damageable>();
-    if (!target || target->team() == Team::Player) return;
+    auto* target = hit ? hit->gameObject->getComponentInParent<Damageable>() : nullptr;
+    if (!target || target->team() == Team::Player) {
+        aimAt(nullptr);
+        return;
+    }
+    aimAt(hit->gameObject);
     onAimedEnemy.emit(*hit->gameObject);
     held.fire();
 }
@@ -128,12 +164,14 @@ void PlayerWeapons::update() {
     if (input.buttonDown("Grenade")) throwGrenade();
 
     auto* held = heldWeapon();
+    const bool automaticFire = autoFireOn();
+    if (!held || !automaticFire) aimAt(nullptr);
     if (!held) return;
     if (input.buttonDown("Reload")) held->reload();
     const bool trigger = held->automatic ? input.button("Fire") : input.buttonDown("Fire");
     if (trigger)
         held->fire();
-    else if (autoFire)
+    else if (automaticFire)
         autoFireStep(*held);
 }
 
