@@ -162,7 +162,10 @@ void AutoPlayer::think() {
     }
     if (panelOpen(ui::Panels[InGameUIManager::RevivePanel])) {
         // A person who plays at all takes the free revive; one who stands lets it run out.
-        if (skill_ >= 0.5 && canTap) tap(ui::ReviveAccept);
+        const std::string& revive = session_.options().revive;
+        if (!canTap) return;
+        if (revive == "never") tap(ui::ReviveDecline);
+        else if (revive == "always" || skill_ >= 0.5) tap(ui::ReviveAccept);
         return;
     }
     if (panelOpen(ui::Panels[InGameUIManager::HealthKitOfferPanel])) {

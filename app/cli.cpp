@@ -9,6 +9,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/autoplayer.h"
+#include "app/balance.h"
+#include "app/balance_run.h"
 #include "app/input_text.h"
 #include "app/options.h"
 #include "app/script.h"
@@ -85,6 +87,40 @@ void storeOption(CLI::App& cmd, std::string& path, const char* help) {
         ->type_name("FILE");
 }
 
+// A list of numbers as 0-3 or 0,2, read by the one parser the tests pin down.
+void rangesOption(CLI::App& cmd, const char* name, std::vector<int>& target, int min, int max,
+                  const char* help) {
+    cmd.add_option_function<std::string>(
+           name, [&target, min, max](const std::string& text) { target = parseRanges(text, min, max); },
+           help)
+        ->check(CLI::Validator(
+            [min, max](std::string& text) -> std::string {
+                try {
+                    parseRanges(text, min, max);
+                    return "";
+                } catch (const std::invalid_argument& e) {
+                    return e.what();
+                }
+            },
+            ""))
+        ->type_name("LIST " + std::to_string(min) + ".." + std::to_string(max));
+}
+
+void reviveOption(CLI::App& cmd, Options& o) {
+    cmd.add_option("--revive", o.revive,
+                   "revive offers: skill (taken at skill 0.5 and up), never or always")
+        ->check(CLI::IsMember({"skill", "never", "always"}));
+}
+
+// What every balance run shares, given once to the command and again to each worker.
+void addRunOptions(CLI::App& cmd, Options& o) {
+    numberOption(cmd, "--skill", o.skill, 0.0, 1.0, false, "automatic player's skill 0..1");
+    reviveOption(cmd, o);
+    numberOption(cmd, "--frame-time", o.frameTime, kShortestFrame, kLongestFrame, false, "seconds per frame");
+    numberOption(cmd, "--max-sim-seconds", o.maxSimSeconds, 0.0, kLongestRun, true,
+                 "stop a level after this much simulated time");
+}
+
 void addGameOptions(CLI::App& cmd, Options& o, std::string& screen) {
     cmd.add_option("--game", o.game, "shooter or aircombat")->check(CLI::IsMember({"shooter", "aircombat"}));
     intOption(cmd, "--mode", o.mode, 0, 7, "gameplay mode 0..7 (scene = mode + 2)");
@@ -110,6 +146,7 @@ void addGameOptions(CLI::App& cmd, Options& o, std::string& screen) {
     numberOption(cmd, "--max-sim-seconds", o.maxSimSeconds, 0.0, kLongestRun, true,
                  "stop after this much simulated time");
     numberOption(cmd, "--skill", o.skill, 0.0, 1.0, false, "automatic player's skill 0..1");
+    reviveOption(cmd, o);
     cmd.add_option("--set", o.sets, "seed a store value KEY=VALUE (repeatable)");
     cmd.add_option("--trace", o.trace, "write one JSON line per frame to FILE");
     intOption(cmd, "--trace-every", o.traceEvery, 1, kWidestTraceStep, "trace every N frames");
@@ -267,6 +304,19 @@ int main(int argc, char** argv) {
     runCmd->add_option("SCRIPT", scriptPath, "script file")->required();
     addGameOptions(*runCmd, options, screen);
 
+    BalanceOptions balanceOptions;
+    auto* balanceCmd = app.add_subcommand("balance", "play many levels by itself and report the difficulty");
+    rangesOption(*balanceCmd, "--modes", balanceOptions.modes, 0, 3, "mission maps, as 0-3 or 0,2");
+    rangesOption(*balanceCmd, "--levels", balanceOptions.levels, 0, 19, "levels, as 0-19 or 0,5,10");
+    rangesOption(*balanceCmd, "--seeds", balanceOptions.seeds, 0, kMostSeed, "seeds, as 1-10");
+    intOption(*balanceCmd, "--jobs", balanceOptions.jobs, 1, kMostJobs, "worker processes (default: one a core)");
+    balanceCmd->add_option("--html", balanceOptions.html, "also write the report as a page")->type_name("FILE");
+    addRunOptions(*balanceCmd, balanceOptions.game);
+    Options workerOptions;
+    auto* workerCmd = app.add_subcommand("balance-worker", "");
+    workerCmd->group("");  // the balance command's own children
+    addRunOptions(*workerCmd, workerOptions);
+
     auto* prefsCmd = app.add_subcommand("prefs", "inspect and edit a preference store");
     prefsCmd->require_subcommand(1);
     PrefsArgs pa;
@@ -298,6 +348,8 @@ int main(int argc, char** argv) {
 
     try {
         if (*prefsCmd) return prefs(verb, pa);
+        if (*balanceCmd) return runBalance(balanceOptions, argv[0]);
+        if (*workerCmd) return balanceWorker(workerOptions);
         if (*runCmd) return runScript(options, scriptPath);
         return play(options);
     } catch (const ScriptSyntaxError& e) {

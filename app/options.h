@@ -23,6 +23,9 @@ struct Options {
     double frameTime = 1.0 / 60.0;
     double maxSimSeconds = 600.0;
     double skill = 1.0;
+    // How the automatic player answers a revive offer: "skill" takes it at skill 0.5 and up and
+    // lets it run out below; "never" refuses every offer; "always" takes every one.
+    std::string revive = "skill";
     std::vector<std::string> sets;  // KEY=VALUE
     std::string trace;
     int traceEvery = 1;

@@ -6,6 +6,7 @@
 #include "app/store_values.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/store/pref_store.h"
+#include "platform/kits/fps/fps_player.h"
 #include "platform/kits/fps/player_weapons.h"
 #include "platform/kits/fps/weapon_behavior.h"
 #include "ads/Ads_Manager.h"
@@ -93,6 +94,7 @@ void Session::noteLevel() {
     if (down && !playerDown_) ++run.deaths;
     playerDown_ = down;
     if (run.result != "unfinished") return;
+    countPlay(run);
     const auto open = [controller](int index) {
         const auto& panels = controller->panels;
         return index < static_cast<int>(panels.size()) && panels[static_cast<std::size_t>(index)] &&
@@ -105,6 +107,18 @@ void Session::noteLevel() {
     run.kills = TDMController::totalKills;
     run.headShots = TDMController::headShots;
     run.cashPaid = controller->TotalRwrd;
+}
+
+// The counters are the player's own; a retry builds a new player, and a new record with it.
+void Session::countPlay(RunRecord& run) {
+    run.seconds = engine_->time().exactRealtime() - runStart_;
+    eng::GameObject* player = player_.get();
+    if (!player || player->tag() != "Player") {
+        player_ = engine_->findWithTag("Player");
+        player = player_.get();
+    }
+    if (!player) return;
+    if (const auto* body = player->getComponent<kit::FPSPlayer>()) run.hitsTaken = body->hitsTaken();
 }
 
 void Session::finish() {
@@ -133,6 +147,8 @@ void Session::noteScene() {
     playerDown_ = false;
     pickupsAtStart_ = PickupTrigger::takenCount;
     countShots(runs_.size() - 1);
+    runStart_ = engine_->time().exactRealtime();
+    player_.reset();
 }
 
 // The player's shots, until the level's result is on screen.

@@ -8,6 +8,7 @@
 #include "app/summary.h"
 #include "app/trace.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/ref.h"
 
 namespace runner {
 
@@ -40,6 +41,7 @@ private:
     void noteScene();
     void noteLevel();
     void countShots(std::size_t runIndex);
+    void countPlay(RunRecord& run);
 
     Options options_;
     eng::Log storeLog_;  // the store's notices, on standard error even with --quiet
@@ -50,6 +52,8 @@ private:
     std::int64_t seenLoads_ = 0;
     bool playerDown_ = false;
     long long pickupsAtStart_ = 0;
+    double runStart_ = 0.0;
+    eng::Ref<eng::GameObject> player_;  // this level's player, for its counters
     std::chrono::steady_clock::time_point wallStart_;
 };
 

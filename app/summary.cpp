@@ -31,7 +31,8 @@ std::string toJson(const Summary& s) {
                               {"kills", r.kills},     {"headShots", r.headShots},
                               {"deaths", r.deaths},   {"cashPaid", r.cashPaid},
                               {"pickups", r.pickups}, {"shots", r.shots},
-                              {"hits", r.hits},       {"weapons", r.weapons}};
+                              {"hits", r.hits},       {"weapons", r.weapons},
+                              {"hitsTaken", r.hitsTaken}, {"seconds", rounded(r.seconds, 3)}};
         if (r.match) {
             run["playerTeamKills"] = r.playerTeamKills;
             run["enemyTeamKills"] = r.enemyTeamKills;
@@ -68,6 +69,7 @@ std::string toText(const Summary& s) {
             if (!r.mvp.empty()) out += ", mvp " + r.mvp;
         }
         if (r.deaths > 0) out += fmt::format(", went down {}x", r.deaths);
+        out += fmt::format(", {:.1f} s, hits taken {}", r.seconds, r.hitsTaken);
         if (r.pickups > 0) out += fmt::format(", pickups {}", r.pickups);
         if (r.shots > 0) out += fmt::format(", hits {} of {} shots", r.hits, r.shots);
         if (!r.weapons.empty()) out += fmt::format(", weapons {}", fmt::join(r.weapons, " "));

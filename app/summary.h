@@ -13,11 +13,13 @@ struct RunRecord {
     std::string result = "unfinished";  // "victory", "defeat" or "unfinished"
     int kills = 0;
     int headShots = 0;
-    int deaths = 0;
+    int deaths = 0;  // times the player went down
     int cashPaid = 0;
     int pickups = 0;
     int shots = 0;                     // the player's, and those that hurt an enemy
     int hits = 0;
+    int hitsTaken = 0;
+    double seconds = 0.0;  // simulated time from the level's load to its result (or the stop)
     std::vector<std::string> weapons;  // fired during the level, in order of first use
     bool match = false;  // matches add the team fields below
     int playerTeamKills = 0;

@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libglm-dev libfmt-dev
   libbullet-dev librecast-dev libtweeny-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  chromium
 )
 
 missing=()

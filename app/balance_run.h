@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace runner {
+
+struct BalanceOptions {
+    std::vector<int> modes{0};
+    std::vector<int> levels{0};
+    std::vector<int> seeds{1};
+    int jobs = 0;  // 0: one a core
+    std::string html;
+    Options game;  // skill, revive and the rest every run shares
+};
+
+inline constexpr int kMostSeed = 1'000'000;
+inline constexpr int kMostJobs = 1024;
+
+// Plays every (mode, level, seed) in worker processes, prints the table, writes the page.
+// Returns the exit status.
+int runBalance(const BalanceOptions& options, const char* self);
+
+// The worker: reads "MODE LEVEL SEED" lines on standard input until it closes, plays each from
+// a clean start on an in-memory store, and answers each with one JSON line on standard output.
+int balanceWorker(const Options& shared);
+
+}  // namespace runner
