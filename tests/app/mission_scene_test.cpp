@@ -219,7 +219,8 @@ TEST_F(MissionScene, GunsAndWavesCarryTheirKitData) {
 
     const auto* counts = engine().findObjectOfType<MultiDimensionalInt>();
     ASSERT_NE(counts, nullptr);
-    const auto& level = scenes::missionWaves(1).at(3).LevelWaves;
+    const auto waves = scenes::missionWaves(1);  // a copy: the table is built on each call
+    const auto& level = waves.at(3).LevelWaves;
     ASSERT_EQ(counts->NpcCounts.size(), level.size());
     for (std::size_t i = 0; i < level.size(); ++i) {
         EXPECT_EQ(counts->NpcCounts[i], level[i].waveEnemies);
