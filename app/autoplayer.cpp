@@ -145,7 +145,8 @@ void AutoPlayer::think() {
             finished_ = true;
             return;
         }
-        tap(victory ? ui::NextLevel : ui::Retry);
+        // The last level has no next one: back to the menu.
+        tap(victory ? (shownAt(ui::NextLevel) ? ui::NextLevel : ui::WinToMenu) : ui::Retry);
         return;
     }
     if (panelOpen(ui::Panels[InGameUIManager::GiftProgressPanel])) {

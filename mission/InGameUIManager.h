@@ -239,6 +239,7 @@ protected:
     void start() override;
 
 private:
+    void selectMelee(int weapon, int down, int up);
     eng::Routine waitAfterObjectiveFailedRoutine();
     eng::Routine waitAfterObjectiveCompletedRoutine();
     eng::Routine destroyGiftGuns();

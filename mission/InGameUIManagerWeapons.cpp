@@ -228,35 +228,26 @@ void InGameUIManager::selectWeaponByIndex(int index) {
     }
 }
 
-void InGameUIManager::selectKnifeMelee() {
+// The knife (down button 0, up button 1 shown) and the pan (down button 1, up button 0 shown)
+// are mirror images.
+void InGameUIManager::selectMelee(int weapon, int down, int up) {
     if (!playerWeapons) return;
-    playerWeapons->setInCycle(KnifeWeapon, true);
-    show(at(meleeWeaponsDown, 0), true);
-    showFirstChildOf(meleeWeaponsDown, 0, true);
-    show(at(meleeWeaponsDown, 1), false);
-    showFirstChildOf(meleeWeaponsDown, 1, false);
-    show(at(meleeWeaponsUP, 0), false);
-    show(at(meleeWeaponsUP, 1), true);
+    playerWeapons->setInCycle(weapon, true);
+    show(at(meleeWeaponsDown, down), true);
+    showFirstChildOf(meleeWeaponsDown, down, true);
+    show(at(meleeWeaponsDown, 1 - down), false);
+    showFirstChildOf(meleeWeaponsDown, 1 - down, false);
+    show(at(meleeWeaponsUP, 1 - up), false);
+    show(at(meleeWeaponsUP, up), true);
     show(at(meleeWeaponsUP, 2), false);
     show(at(meleeWeaponsDown, 2), true);
     enableImage(gunSelector, false);
-    playerWeapons->selectWeapon(KnifeWeapon);
+    playerWeapons->selectWeapon(weapon);
 }
 
-void InGameUIManager::selectPanMelee() {
-    if (!playerWeapons) return;
-    playerWeapons->setInCycle(PanWeapon, true);
-    show(at(meleeWeaponsDown, 1), true);
-    showFirstChildOf(meleeWeaponsDown, 1, true);
-    show(at(meleeWeaponsDown, 0), false);
-    showFirstChildOf(meleeWeaponsDown, 0, false);
-    show(at(meleeWeaponsUP, 0), true);
-    show(at(meleeWeaponsUP, 1), false);
-    show(at(meleeWeaponsUP, 2), false);
-    show(at(meleeWeaponsDown, 2), true);
-    enableImage(gunSelector, false);
-    playerWeapons->selectWeapon(PanWeapon);
-}
+void InGameUIManager::selectKnifeMelee() { selectMelee(KnifeWeapon, 0, 1); }
+
+void InGameUIManager::selectPanMelee() { selectMelee(PanWeapon, 1, 0); }
 
 void InGameUIManager::onClickChangeWeapon() {
     if (!playerWeapons) return;

@@ -11,9 +11,16 @@
 #include "menu/SetLowDeviceQuality.h"
 #include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
+#include "menu/TurnOffBtn.h"
+#include "menu/ZorvResolutionManager.h"
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
 #include "mission/AK47_PickUp.h"
+#include "mission/CamAndWeapAnims.h"
+#include "mission/EdgeClimbTriggerActivate.h"
+#include "mission/JoysticInputs.h"
+#include "mission/MultiDimensionalInt.h"
+#include "mission/MultiDimensionalWeapons.h"
 #include "mission/AddToList.h"
 #include "mission/AirDrop.h"
 #include "mission/CashCollector.h"
@@ -85,6 +92,7 @@
 #include "scenes/tables/wave_tables.h"
 #include "scenes/ui_builder.h"
 #include "state/CashManager.h"
+#include "state/GameModes.h"
 #include "state/PrefKeys.h"
 
 namespace scenes {
@@ -524,9 +532,95 @@ void buildWeaponBar(eng::Engine& e, InGameUIManager& controller, eng::GameObject
     progress.claimWaitSeconds = 5.0f;
 }
 
+// Each gun's pieces for the weapon kit: its slung copy, the flash, smoke and shell points, and
+// the camera's and gun's pose while held. Melee weapons have no muzzle.
+void buildWeaponPieces(eng::Engine& e, kit::PlayerWeapons& weapons) {
+    for (const kit::GunDef& gun : armouryGuns()) {
+        eng::GameObject* object =
+            gun.index >= 0 && gun.index < weapons.weaponCount()
+                ? weapons.weaponOrder[static_cast<std::size_t>(gun.index)].get()
+                : nullptr;
+        if (!object) continue;
+        auto& pieces = object->addComponent<MultiDimensionalWeapons>();
+        pieces.weaponObject = *object;
+        pieces.weaponObjectBack = panel(e, *object, "Back", false);
+        auto& flash = e.create("MuzzleFlash", *object);
+        flash.transform().setLocalPosition({0.0f, 0.0f, 0.6f});
+        auto& flashRenderer = flash.addComponent<eng::Renderer>(
+            std::vector<eng::Material>{eng::Material("muzzle_flash")});
+        flashRenderer.setEnabled(false);  // lit by the kit for a shot
+        pieces.muzzleFlashRenderer = flashRenderer;
+        auto& smoke = e.create("MuzzleSmoke", *object);
+        smoke.transform().setLocalPosition({0.0f, 0.0f, 0.65f});
+        pieces.muzzleSmokePos = smoke;
+        auto& shells = e.create("ShellEject", *object);
+        shells.transform().setLocalPosition({0.05f, 0.03f, 0.1f});
+        pieces.shellEjectPos = shells;
+
+        auto& poses = object->addComponent<CamAndWeapAnims>();
+        poses.weapPosAnim = {0.0f, -0.02f, 0.0f};
+        poses.weapAngleAnim = {-2.0f, 0.0f, 0.0f};
+    }
+}
+
+// The waves of the level being built, side by side, for the kit's spawner view.
+void buildWaveCounts(eng::GameObject& holder, const std::vector<LevelWavesDetails>& levels,
+                     int level, const eng::Template& soldier) {
+    auto& counts = holder.addComponent<MultiDimensionalInt>();
+    if (level < 0 || static_cast<std::size_t>(level) >= levels.size()) return;
+    for (const Waves& wave : levels[static_cast<std::size_t>(level)].LevelWaves) {
+        counts.NpcCounts.push_back(wave.waveEnemies);
+        counts.NpcLoads.push_back(wave.enemyToSpawn);
+        counts.NpcDelay.push_back(0.0f);  // a wave follows the last one's final kill
+    }
+    counts.NpcTypes = {soldier};
+}
+
+// A ledge on the first cover block: reaching its edge switches on the climb volume over its
+// top. The volume is a trigger, so switching it on never blocks a shot or a walk.
+void buildEdgeClimb(eng::Engine& e, const MapFile& layout) {
+    // The first block standing square to the axes, past the ground.
+    const auto square = std::find_if(layout.boxes.begin() + (layout.boxes.empty() ? 0 : 1),
+                                     layout.boxes.end(), [](const eng::NavBox& b) {
+                                         return b.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+                                     });
+    if (square == layout.boxes.end()) return;
+    struct {
+        glm::vec3 center, size;
+    } block{square->center, square->halfExtents * 2.0f};
+    const float top = block.center.y + block.size.y * 0.5f;
+    auto& ledge = e.create("EdgeClimb");
+    auto& climb = e.create("ClimbVolume", ledge);
+    climb.transform().setPosition({block.center.x, top + 0.5f, block.center.z});
+    auto& volume = climb.addComponent<eng::BoxCollider>(glm::vec3(block.size.x, 1.0f, block.size.z));
+    volume.setTrigger(true);
+    volume.setEnabled(false);
+    // Just off the block's +x face, up at the edge, clear of the block itself.
+    auto& edge = e.create("Edge", ledge);
+    edge.transform().setPosition({block.center.x + block.size.x * 0.5f + 0.6f, top - 0.25f, block.center.z});
+    edge.addComponent<eng::BoxCollider>(glm::vec3(1.0f, 1.5f, block.size.z)).setTrigger(true);
+    edge.addComponent<EdgeClimbTriggerActivate>().triggerToActivate = volume;
+}
+
+// The small pieces around the level: the weapons' kit data, the wave counts, a ledge, the
+// next-level button's last-level rule, the once-a-run resolution, and the developer's stick log.
+void buildLevelExtras(eng::Engine& e, const MapFile& layout, eng::GameObject& player,
+                      kit::PlayerWeapons& weapons, SpawnController& waves,
+                      eng::GameObject& enemiesParent, const MissionSceneOptions& options) {
+    buildWeaponPieces(e, weapons);
+    buildWaveCounts(enemiesParent, waves.LevelDetails, e.prefs().getInt(keys::LevelSelected),
+                    waves.enemyToBeSpawned);
+    buildEdgeClimb(e, layout);
+    if (eng::GameObject* next = e.find(ui::NextLevel, true))
+        next->addComponent<TurnOffBtn>().BtnToTurnOff = *next;
+    // After the scenery, so the effect layers follow the device's class first.
+    e.create("ResolutionManager").addComponent<ZorvResolutionManager>();
+    if (options.stickDiagnostics) player.addComponent<JoysticInputs>();
+}
+
 }  // namespace
 
-void buildMissionScene(eng::Engine& e, int map) {
+void buildMissionScene(eng::Engine& e, int map, const MissionSceneOptions& options) {
     const MapFile& layout = missionMap(map);
     NamesManager::setResource(kBotNames);
     buildGround(e, layout);
@@ -753,6 +847,7 @@ void buildMissionScene(eng::Engine& e, int map) {
     buildPickups(e, layout, gameController);
     buildAirDrop(e, layout, controller);
     buildIntroPath(e, layout);
+    buildLevelExtras(e, layout, player, weapons, waves, enemiesParent, options);
 }
 
 }  // namespace scenes

@@ -6,8 +6,13 @@ class Engine;
 
 namespace scenes {
 
+// What a developer may switch on in a level; the game's own build leaves it all off.
+struct MissionSceneOptions {
+    bool stickDiagnostics = false;  // log the move stick's axes every frame
+};
+
 // Mission map 1..4 (build index map + 1): ground, cover and navigation, the player, the
 // soldiers' template and wave tables, the controller and every panel of the level.
-void buildMissionScene(eng::Engine& engine, int map);
+void buildMissionScene(eng::Engine& engine, int map, const MissionSceneOptions& options = {});
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
 #include "menu/UIManager.h"
+#include "menu/ZorvResolutionManager.h"
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
 #include "mission/CoinCollector.h"
@@ -39,6 +40,7 @@ void resetClassWideState() {
     SoundMananger::reset();
     SettingsManager::reset();
     deviceInfo::reset();
+    ZorvResolutionManager::reset();
     showAD::reset();
     UIManager::reset();
     Ads_Manager::reset();

@@ -8,17 +8,29 @@
 #include "app/script.h"
 #include "app/session.h"
 #include "menu/SoundMananger.h"
+#include "menu/ZorvResolutionManager.h"
 #include "menu/deviceInfo.h"
+#include "mission/CamAndWeapAnims.h"
 #include "mission/InGameUIManager.h"
+#include "mission/JoysticInputs.h"
+#include "mission/MultiDimensionalInt.h"
+#include "mission/MultiDimensionalWeapons.h"
 #include "mission/TDMController.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/device/device.h"
+#include "platform/engine/physics/collider.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui/tap.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/anim/renderer.h"
 #include "platform/kits/fps/fps_player.h"
+#include "platform/kits/fps/player_weapons.h"
+#include "scenes/mission_scene.h"
 #include "scenes/mission_ui.h"
+#include "scenes/tables/guns.h"
+#include "scenes/tables/wave_tables.h"
+#include "state/ClassWideState.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -131,13 +143,15 @@ TEST_F(MissionScene, TheLevelAfterAnExitIsNotMuted) {
     }
 }
 
+// The stored quality is the device's class; the run's first scene then sets the engine's level
+// by the resolution manager's own memory rule.
 TEST_F(MissionScene, FirstRunStraightIntoAMissionKeepsTheDevicesQuality) {
     for (const int mb : {2000, 3000, 8000}) {
         start(0, mb);
         session->frame();
-        const int quality = deviceInfo::qualityFor(mb);
-        EXPECT_EQ(engine().prefs().getInt(keys::Quality), quality) << mb;
-        EXPECT_EQ(engine().service<eng::Device>().qualityLevel(), quality) << mb;
+        EXPECT_EQ(engine().prefs().getInt(keys::Quality), deviceInfo::qualityFor(mb)) << mb;
+        EXPECT_EQ(engine().service<eng::Device>().qualityLevel(),
+                  ZorvResolutionManager::qualityFor(mb)) << mb;
         EXPECT_EQ(engine().prefs().getInt(keys::Cash), 500) << "the first run was set up";
     }
 }
@@ -169,6 +183,77 @@ TEST_F(MissionScene, HitsAndReloadsAreHeard) {
         ASSERT_TRUE(source);
         EXPECT_FALSE(source->loop()) << "a hit sound plays whole, once";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The last level has no next one: after a win there only the other ways out are on the panel.
+TEST_F(MissionScene, LastLevelWinOffersNoNextLevel) {
+    start(19, 4096, {"CASH=500"});
+    play("autoplay until victory 300\nwait real 1\n");
+    ASSERT_TRUE(shown(ui::Panels[InGameUIManager::LevelCompletePanel]));
+    EXPECT_FALSE(shown(ui::NextLevel));
+    EXPECT_TRUE(shown(ui::WinToMenu));
+    EXPECT_EQ(eng::ui::probeTap(engine(), ui::NextLevel), eng::ui::TapResult::Inactive);
+    play("tap Canvas/LevelComplete/Menu\nwait real 3\nexpect scene MainMenu\n");
+}
+
+// What the weapon kit and spawner views read is filled in from the level's own tables.
+TEST_F(MissionScene, GunsAndWavesCarryTheirKitData) {
+    start(3);
+    const auto* weapons = engine().findObjectOfType<kit::PlayerWeapons>();
+    ASSERT_NE(weapons, nullptr);
+    int guns = 0;
+    for (const auto& object : weapons->weaponOrder) {
+        auto* pieces = object ? object->getComponent<MultiDimensionalWeapons>() : nullptr;
+        if (!pieces) continue;
+        ++guns;
+        EXPECT_EQ(pieces->weaponObject.get(), object.get());
+        ASSERT_TRUE(pieces->muzzleFlashRenderer && pieces->muzzleSmokePos && pieces->shellEjectPos);
+        EXPECT_FALSE(pieces->muzzleFlashRenderer->enabled());
+        EXPECT_NE(object->getComponent<CamAndWeapAnims>(), nullptr);
+    }
+    EXPECT_EQ(guns, static_cast<int>(scenes::armouryGuns().size()));
+
+    const auto* counts = engine().findObjectOfType<MultiDimensionalInt>();
+    ASSERT_NE(counts, nullptr);
+    const auto waves = scenes::missionWaves(1);  // a copy: the table is built on each call
+    const auto& level = waves.at(3).LevelWaves;
+    ASSERT_EQ(counts->NpcCounts.size(), level.size());
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        EXPECT_EQ(counts->NpcCounts[i], level[i].waveEnemies);
+        EXPECT_EQ(counts->NpcLoads[i], level[i].enemyToSpawn);
+    }
+    ASSERT_EQ(counts->NpcTypes.size(), 1u);
+    EXPECT_TRUE(counts->NpcTypes.front());
+    EXPECT_EQ(engine().findObjectOfType<JoysticInputs>(), nullptr) << "a developer's switch";
+
+    // The ledge's edge sits clear of its own block: nothing switches the climb on at the start.
+    for (int i = 0; i < 30; ++i) session->frame();
+    eng::GameObject* climb = engine().find("EdgeClimb/ClimbVolume", true);
+    ASSERT_NE(climb, nullptr);
+    EXPECT_FALSE(climb->getComponent<eng::BoxCollider>()->enabled());
+}
+
+TEST(MissionSceneOptions, StickDiagnosticsLogOnlyWhenAsked) {
+    for (const bool asked : {false, true}) {
+        resetClassWideState();
+        eng::Engine engine;
+        engine.log().setSink(eng::Log::silent());
+        {
+            auto batch = engine.batch();
+            scenes::buildMissionScene(engine, 1, {.stickDiagnostics = asked});
+        }
+        engine.input().setAxis("Vertical", 0.25f);
+        engine.frame();
+        int lines = 0;
+        for (const auto& line : engine.log().lines())
+            lines += line == "joyStic Input Value Vertical0.25";
+        EXPECT_EQ(lines, asked ? 1 : 0) << asked;
+    }
+    resetClassWideState();
 }
 
 }  // namespace

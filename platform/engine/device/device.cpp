@@ -19,6 +19,11 @@ void Device::setScreenSize(int width, int height) {
     if (height > 0) height_ = height;
 }
 
+void Device::setResolution(int width, int height, bool fullScreen) {
+    setScreenSize(width, height);
+    fullScreen_ = fullScreen;
+}
+
 Resolution Device::captureSize(int width, int height) {
     std::uint64_t w = static_cast<std::uint64_t>(std::max(width, 1));
     std::uint64_t h = static_cast<std::uint64_t>(std::max(height, 1));

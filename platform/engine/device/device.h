@@ -40,6 +40,10 @@ public:
     float aspect() const { return static_cast<float>(width_) / static_cast<float>(height_); }
     const std::vector<Resolution>& resolutions() const { return resolutions_; }
     void setResolutions(std::vector<Resolution> list) { resolutions_ = std::move(list); }
+    // What the game renders at: the screen takes that size (a side of zero or less keeps the
+    // old one, as setScreenSize does).
+    void setResolution(int width, int height, bool fullScreen);
+    bool fullScreen() const { return fullScreen_; }
 
     Reachability reachability() const { return reachability_; }
     void setReachability(Reachability r) { reachability_ = r; }
@@ -87,6 +91,7 @@ private:
     int memoryMB_ = 4096;
     int width_ = 1920;
     int height_ = 1080;
+    bool fullScreen_ = true;
     std::vector<Resolution> resolutions_{{1920, 1080, 60}};
     Reachability reachability_ = Reachability::ViaLocalArea;
     glm::vec3 acceleration_{0.0f};

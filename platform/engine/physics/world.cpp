@@ -374,6 +374,15 @@ void World::refilter(Entry& e, int layer) {
     world.addCollisionObject(&o, groupOf(layer), maskOf(layer));
 }
 
+// A trigger riding on a body frozen in place rests with it: no overlap tests against the still
+// world each step, while whatever moves into it is still met.
+void World::restWithBody(Entry& e) {
+    const Rigidbody& rb = *e.body->rb;
+    const int want = rb.constraints_ == FreezeAll && !rb.kinematic_ ? ISLAND_SLEEPING
+                                                                    : DISABLE_DEACTIVATION;
+    if (e.object->getActivationState() != want) e.object->forceActivationState(want);
+}
+
 void World::sync(bool step) {
     // Destroyed since the last look: gone now, though the memory lasts to the frame's end.
     for (std::size_t i = bodies.size(); i-- > 0;)
@@ -390,10 +399,12 @@ void World::sync(bool step) {
                             e.parent == t.parent();
         if (linked && e.poseSeen == t.changes() && e.shapeSeen == c.shapeChanges_) {
             // Neither moved nor reshaped: only the layer may need a look.
-            if (e.object)
+            if (e.object) {
                 refilter(e, layer);
-            else
+                if (e.body) restWithBody(e);
+            } else {
                 e.layer = layer;
+            }
             continue;
         }
         ++poseSyncs;

@@ -128,6 +128,7 @@ struct World {
 
     Entry& add(Collider& c);
     void remove(Entry& e);
+    void restWithBody(Entry& e);
     Body& add(Rigidbody& rb);
     void remove(Body& b);
 
