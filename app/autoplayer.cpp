@@ -7,18 +7,22 @@
 #include "app/session.h"
 #include "mission/InGameUIManager.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/nav/navigation.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/tap.h"
 #include "platform/engine/ui/text.h"
 #include "mission/PickupTrigger.h"
+#include "mission/SpawnManager.h"
 #include "platform/kits/fps/fps_look.h"
 #include "platform/kits/fps/player_weapons.h"
 #include "platform/kits/fps/weapon_behavior.h"
 #include "platform/kits/hud/hud_marker.h"
 #include "platform/kits/hud/hud_radar.h"
+#include "platform/kits/soldier/cover_points.h"
 #include "platform/kits/soldier/soldier_health.h"
+#include "platform/kits/soldier/soldier_template.h"
 #include "platform/kits/touch/touch_pieces.h"
 #include "scenes/mission_ui.h"
 
@@ -26,7 +30,6 @@ namespace runner {
 
 namespace {
 
-constexpr float kChest = 1.2f;            // a soldier's body stands this high over its marker
 constexpr float kEngageRange = 22.0f;     // closer than this it stops walking and shoots
 constexpr int kReadFrames = 45;           // a person takes in a panel before pressing on
 constexpr float kLowHealth = 45.0f;
@@ -37,8 +40,11 @@ constexpr float kViewHalfAngle = 50.0f;   // degrees either side of the view's h
 constexpr float kHandSensitivity = 1.5f;
 constexpr float kSwipeGain = 0.25f;       // of the error left, each frame
 constexpr float kLongestSwipe = 3.0f;     // a frame's travel at full skill
-constexpr int kRestFrames = 20;
-constexpr std::size_t kGlances = 3;       // soldiers checked for sight each frame, nearest first           // resting on target before checking the crosshair
+constexpr int kRestFrames = 20;           // resting on target before checking the crosshair
+constexpr std::int64_t kMemoryFrames = 8 * 60;  // where a soldier was seen is worth a look this long
+constexpr float kCoverReach = 15.0f;      // cover farther off than this is not run for
+// Walls and crates: what shields, neither the player nor a soldier.
+constexpr std::uint32_t kSolidMask = ~((1u << kit::kPlayerLayer) | (1u << kit::kSoldierLayer));
 
 float wrapDegrees(float a) {
     while (a > 180.0f) a -= 360.0f;
@@ -50,7 +56,7 @@ float wrapDegrees(float a) {
 
 AutoPlayer::AutoPlayer(Session& session, double skill, int sessions)
     : session_(session), engine_(session.engine()), skill_(skill), sessions_(sessions),
-      rng_(session.options().seed * 7919u + 17u) {}
+      sight_(session.engine()), rng_(session.options().seed * 7919u + 17u) {}
 
 bool AutoPlayer::shown(const eng::Engine& engine, std::string_view path) {
     const eng::GameObject* o = engine.find(path, true);
@@ -212,55 +218,19 @@ void AutoPlayer::fight(eng::GameObject& player) {
     namespace ui = scenes::ui;
 
     changeGun(player);
+    heal(frame);
 
-    // A hurt player heals while kits last.
-    if (auto* bar = shownAt(ui::HealthSlider)) {
-        auto* slider = bar->getComponent<eng::ui::Slider>();
-        auto* label = shownAt(ui::KitsLabel);
-        const auto kits = label && label->getComponent<eng::ui::Text>()
-                              ? eng::parseInt(label->getComponent<eng::ui::Text>()->text())
-                              : std::nullopt;
-        if (slider && slider->value() < kLowHealth && kits.value_or(0) > 0 &&
-            frame - lastKitFrame_ > 60) {
-            tap(ui::HealthKitButton);
-            lastKitFrame_ = frame;
-        }
-    }
-
-    // The nearest soldier the radar shows, preferring one in plain sight.
     eng::GameObject* camera = tagged(camera_, "MainCamera");
-    const glm::vec3 eye = camera ? camera->transform().position() : me + glm::vec3(0, 1.6f, 0);
-    auto& physics = engine_.service<eng::Physics>();
-    // Any soldier in sight beats any hidden one, and the nearer wins: look nearest first and
-    // stop at the first one in sight.
-    blips_.clear();
-    for (kit::HudMarker* marker : engine_.service<kit::HudRadar>().markers()) {
-        const glm::vec3 chest = marker->worldPosition() + glm::vec3(0.0f, kChest, 0.0f);
-        const float distance = glm::length(chest - eye);
-        if (distance >= 0.01f) blips_.push_back({chest, distance});
+    if (!camera) return;
+    const glm::vec3 eye = camera->transform().position();
+    sight_.look(*camera);
+    const Sight::Contact* seen = sight_.nearestSeen();
+    const Sight::Contact* blip = sight_.nearestBlip();
+    seenFrames_ = seen ? seenFrames_ + 1 : 0;
+    if (seen) {
+        lastSeenAt_ = seen->chest;
+        lastSeenFrame_ = frame;
     }
-    std::stable_sort(blips_.begin(), blips_.end(),
-                     [](const Blip& a, const Blip& b) { return a.distance < b.distance; });
-    bool bestSeen = false;
-    glm::vec3 best = blips_.empty() ? eye : blips_.front().chest;
-    // A glance goes to the nearest few.
-    const std::size_t glances = std::min<std::size_t>(blips_.size(), kGlances);
-    for (std::size_t i = 0; i < glances; ++i) {
-        const Blip& blip = blips_[i];
-        const glm::vec3 to = blip.chest - eye;
-        if (auto hit = physics.raycast(eye, to / blip.distance, blip.distance + 1.0f,
-                                       kit::kPlayerShotMask);
-            hit && hit->gameObject && hit->gameObject->getComponentInParent<kit::SoldierHealth>()) {
-            best = blip.chest;
-            bestSeen = true;
-            break;
-        }
-    }
-    seenFrames_ = bestSeen ? seenFrames_ + 1 : 0;
-
-    // With nobody in sight, a pickup in view is worth the walk.
-    eng::GameObject* pickup = bestSeen ? nullptr : pickupInView(eye, frame);
-    if (blips_.empty() && !pickup) return;
 
     // Aim wobbles a little, less for a better player.
     if (frame % 30 == 0) {
@@ -268,49 +238,190 @@ void AutoPlayer::fight(eng::GameObject& player) {
         aimNoiseYaw_ = rng_.range(-wobble, wobble);
         aimNoisePitch_ = rng_.range(-wobble, wobble) * 0.5f;
     }
-    const float distance = glm::length(best - eye);
-    bool aligned = false;
-    if (pickup) {
-        const glm::vec3 at = pickup->transform().position();
-        aimAt(player, glm::vec3(at.x, eye.y, at.z), aligned);
-    } else {
-        aimAt(player, best, aligned);
-    }
 
-    // Up close the knife, and back to the gun once nobody is.
     const auto* weapons = weapons_.of(player);
     const kit::WeaponBehavior* held = weapons ? weapons->heldWeapon() : nullptr;
     const bool melee = held && held->melee;
-    if (frame - lastTapFrame_ > 30) {
-        if (!melee && bestSeen && distance < kMeleeRange && shownAt(ui::KnifeButton))
-            tap(ui::KnifeButton);
-        else if (melee && (!bestSeen || distance > 2.0f * kMeleeRange))
-            tap(ui::WeaponChange);
-    }
-    // The fire button; hidden while automatic fire is on, which then fires by itself.
-    const int reaction = static_cast<int>(4 + 20 * (1.0 - skill_));
-    // A gun that fires once a press, and the knife, take repeated taps.
-    const bool tapping = held && (melee || !held->automatic);
-    if (bestSeen && aligned && seenFrames_ > reaction && (!tapping || frame % 8 < 4))
-        hold(melee ? ui::MeleeStrike : ui::FireButton);
+    const bool able = skill_ >= 0.5;  // takes cover and strafes
 
-    // Walk in until close enough to fight; step sideways out of a corner.
-    const bool advance = pickup || !bestSeen || distance > (melee ? 1.0f : kEngageRange);
-    const float moved = glm::length(me - lastPosition_);
-    lastPosition_ = me;
-    if (advance && moved < 0.02f) ++stuckFrames_;
-    else stuckFrames_ = 0;
-    if (stuckFrames_ > 20 && strafeFrames_ == 0) {
-        strafeFrames_ = 45;
-        strafeSide_ = -strafeSide_;
-        pickup_.reset();  // a pickup it cannot reach is given up
+    if (seen) {
+        const float distance = seen->distance;
+        bool aligned = false;
+        aimAt(player, seen->chest, aligned);
+        // Up close the knife, and back to the gun once nobody is.
+        if (frame - lastTapFrame_ > 30) {
+            if (!melee && distance < kMeleeRange && shownAt(ui::KnifeButton)) tap(ui::KnifeButton);
+            else if (melee && distance > 2.0f * kMeleeRange) tap(ui::WeaponChange);
+        }
+        // The fire button; hidden while automatic fire is on, which then fires by itself. A gun
+        // that fires once a press, and the knife, take repeated taps.
+        const int reaction = static_cast<int>(4 + 20 * (1.0 - skill_));
+        const bool tapping = held && (melee || !held->automatic);
+        if (aligned && seenFrames_ > reaction && (!tapping || frame % 8 < 4))
+            hold(melee ? ui::MeleeStrike : ui::FireButton);
+
+        // Reloading or hurt: into cover from this soldier; else in, or side to side.
+        const bool exposedBadly = (held && held->reloading()) || health() < kLowHealth;
+        if (able && exposedBadly && coverFrom(me, seen->chest)) {
+            walkTo(me, *cover_, eye);
+        } else if (distance > (melee ? 1.0f : kEngageRange)) {
+            walkTo(me, seen->chest, eye);
+        } else if (able && !melee) {
+            if (--strafeFrames_ <= 0) {
+                strafeFrames_ = 40 + static_cast<int>(rng_.range(0.0f, 50.0f));
+                strafeSide_ = -strafeSide_;
+            }
+            drag({strafeSide_, 0.0f});
+        }
+        return;
     }
-    if (strafeFrames_ > 0) {
-        --strafeFrames_;
-        drag({strafeSide_, 0.3f});
-    } else if (advance) {
-        drag({0.0f, 1.0f});
+    cover_.reset();
+
+    // Shot from somewhere unseen: the damage indicator says which way to turn.
+    if (const auto turn = hitFrom(player)) {
+        lookToward(player, eye, eye + *turn * 10.0f);
+        return;
     }
+    // Between fights: a dry magazine is topped up.
+    if (held && !melee && !held->reloading() && held->bulletsLeft * 2 < held->bulletsPerClip &&
+        held->ammo > 0)
+        hold(ui::ReloadButton);
+
+    // With nobody in sight, a pickup in view is worth the walk.
+    if (eng::GameObject* pickup = pickupInView(eye, frame)) {
+        walkTo(me, pickup->transform().position(), eye);
+        return;
+    }
+    // A blip on the radar, or where a soldier was last seen, or where they come from.
+    glm::vec3 goal;
+    if (blip) goal = blip->chest;
+    else if (frame - lastSeenFrame_ < kMemoryFrames) goal = lastSeenAt_;
+    else goal = roamGoal(me);
+    walkTo(me, goal, eye);
+}
+
+void AutoPlayer::heal(std::int64_t frame) {
+    namespace ui = scenes::ui;
+    auto* label = shownAt(ui::KitsLabel);
+    const auto kits = label && label->getComponent<eng::ui::Text>()
+                          ? eng::parseInt(label->getComponent<eng::ui::Text>()->text())
+                          : std::nullopt;
+    if (health() < kLowHealth && kits.value_or(0) > 0 && frame - lastKitFrame_ > 60) {
+        tap(ui::HealthKitButton);
+        lastKitFrame_ = frame;
+    }
+}
+
+float AutoPlayer::health() {
+    auto* bar = shownAt(scenes::ui::HealthSlider);
+    auto* slider = bar ? bar->getComponent<eng::ui::Slider>() : nullptr;
+    return slider ? slider->value() : 100.0f;
+}
+
+// The damage indicator's arrow, while it shows: the flat direction the last hit came from.
+std::optional<glm::vec3> AutoPlayer::hitFrom(const eng::GameObject& player) {
+    eng::GameObject* arrow = shownAt(scenes::ui::DamageArrow);
+    if (!arrow) return std::nullopt;
+    const glm::quat q = arrow->transform().localRotation();
+    const float degrees = -glm::degrees(2.0f * std::atan2(q.z, q.w));  // turned by minus the angle
+    glm::vec3 ahead = player.transform().forward();
+    ahead.y = 0.0f;
+    if (glm::length(ahead) < 1e-4f) return std::nullopt;
+    const float a = glm::radians(degrees);
+    ahead = glm::normalize(ahead);
+    const glm::vec3 right(ahead.z, 0.0f, -ahead.x);
+    return ahead * std::cos(a) + right * std::sin(a);
+}
+
+// A cover point near by that puts solid between the player and the soldier.
+bool AutoPlayer::coverFrom(glm::vec3 me, glm::vec3 threat) {
+    if (cover_ && glm::distance(*cover_, me) > 0.75f) return true;  // still on the way
+    auto& covers = engine_.service<kit::CoverPoints>();
+    auto& physics = engine_.service<eng::Physics>();
+    float best = kCoverReach;
+    cover_.reset();
+    for (std::size_t i = 0; i < covers.size(); ++i) {
+        const glm::vec3 p = covers.at(static_cast<int>(i)).position;
+        const float d = glm::distance(p, me);
+        if (d >= best || !covers.facesTowards(static_cast<int>(i), threat)) continue;
+        const glm::vec3 chest = p + glm::vec3(0.0f, 0.9f, 0.0f);
+        const glm::vec3 to = threat - chest;
+        const float length = glm::length(to);
+        if (length < 0.01f || !physics.raycast(chest, to / length, length, kSolidMask)) continue;
+        best = d;
+        cover_ = p;
+    }
+    return cover_.has_value();
+}
+
+// Along the navigation mesh, looking where it goes.
+void AutoPlayer::walkTo(glm::vec3 me, glm::vec3 goal, glm::vec3 eye) {
+    auto& nav = engine_.service<eng::Navigation>();
+    const std::int64_t frame = engine_.time().frameCount();
+    if (path_.corners.empty() || frame - pathFrame_ > 30 || glm::distance(goal, pathGoal_) > 2.0f) {
+        path_ = nav.findPath(me, goal);
+        pathGoal_ = goal;
+        pathFrame_ = frame;
+    }
+    glm::vec3 next = goal;
+    for (const glm::vec3& corner : path_.corners)
+        if (glm::distance(glm::vec2(corner.x, corner.z), glm::vec2(me.x, me.z)) > 0.75f) {
+            next = corner;
+            break;
+        }
+    glm::vec3 to = next - me;
+    to.y = 0.0f;
+    if (glm::length(to) < 0.3f) return;
+    to = glm::normalize(to);
+    if (eng::GameObject* player = player_.get()) {
+        if (eng::GameObject* camera = camera_.get(); camera && !sight_.nearestSeen())
+            lookToward(*player, eye, eye + to * 10.0f);
+        glm::vec3 ahead = camera_ ? camera_->transform().forward() : player->transform().forward();
+        ahead.y = 0.0f;
+        if (glm::length(ahead) < 1e-4f) return;
+        ahead = glm::normalize(ahead);
+        const glm::vec3 right(ahead.z, 0.0f, -ahead.x);
+        const glm::vec2 stick(glm::dot(to, right), glm::dot(to, ahead));
+        // Out of a corner it cannot pass: a step aside.
+        const float moved = glm::length(me - lastPosition_);
+        lastPosition_ = me;
+        stuckFrames_ = moved < 0.02f ? stuckFrames_ + 1 : 0;
+        if (stuckFrames_ > 20 && strafeFrames_ <= 0) {
+            strafeFrames_ = 45;
+            strafeSide_ = -strafeSide_;
+            path_.corners.clear();
+            pickup_.reset();  // a pickup it cannot reach is given up
+        }
+        if (strafeFrames_ > 0 && stuckFrames_ > 0) {
+            --strafeFrames_;
+            drag({strafeSide_, 0.3f});
+            return;
+        }
+        drag(stick);
+    }
+}
+
+void AutoPlayer::lookToward(eng::GameObject& player, glm::vec3 eye, glm::vec3 at) {
+    bool aligned = false;
+    const float noiseYaw = aimNoiseYaw_, noisePitch = aimNoisePitch_;
+    aimNoiseYaw_ = aimNoisePitch_ = 0.0f;
+    aimAt(player, glm::vec3(at.x, eye.y, at.z), aligned);
+    aimNoiseYaw_ = noiseYaw;
+    aimNoisePitch_ = noisePitch;
+}
+
+// Where soldiers come from, one after another, when nothing is known.
+glm::vec3 AutoPlayer::roamGoal(glm::vec3 me) {
+    SpawnManager* spawner = SpawnManager::sharedInstance.get();
+    const auto& points = spawner ? spawner->spawnPoints : std::vector<eng::Ref<eng::GameObject>>{};
+    if (points.empty()) return me;
+    if (!roam_ || glm::distance(*roam_, me) < 3.0f ||
+        engine_.time().frameCount() - roamFrame_ > 20 * 60) {
+        const auto& pick = points[static_cast<std::size_t>(rng_.range(0.0f, static_cast<float>(points.size()) - 0.01f))];
+        roam_ = pick ? pick->transform().position() : me;
+        roamFrame_ = engine_.time().frameCount();
+    }
+    return *roam_;
 }
 
 bool AutoPlayer::crosshairOnSoldier(const eng::GameObject& camera) {

@@ -4,9 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include <optional>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/sight.h"
+#include "platform/engine/nav/nav_types.h"
 #include "platform/engine/random.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
@@ -43,6 +47,13 @@ public:
 private:
     void fight(eng::GameObject& player);
     void changeGun(eng::GameObject& player);
+    void heal(std::int64_t frame);
+    float health();
+    std::optional<glm::vec3> hitFrom(const eng::GameObject& player);
+    bool coverFrom(glm::vec3 me, glm::vec3 threat);
+    void walkTo(glm::vec3 me, glm::vec3 goal, glm::vec3 eye);
+    void lookToward(eng::GameObject& player, glm::vec3 eye, glm::vec3 at);
+    glm::vec3 roamGoal(glm::vec3 me);
     bool crosshairOnSoldier(const eng::GameObject& camera);
     eng::GameObject* pickupInView(glm::vec3 eye, std::int64_t frame);
     // The thumbs on the on-screen pieces: false when the piece is not on screen.
@@ -60,11 +71,6 @@ private:
     eng::GameObject* at(std::string_view path);
     eng::GameObject* tagged(eng::Ref<eng::GameObject>& kept, std::string_view tag);
 
-    // A soldier the radar shows: where to aim, and how far.
-    struct Blip {
-        glm::vec3 chest;
-        float distance;
-    };
 
     Session& session_;
     eng::Engine& engine_;
@@ -86,10 +92,18 @@ private:
     std::int64_t sceneLoads_ = -1;
     std::int64_t resultFrame_ = -1;
     std::vector<std::pair<std::string_view, eng::Ref<eng::GameObject>>> seen_;
-    std::vector<Blip> blips_;  // kept to spare an allocation a frame
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::GameObject> camera_;
     eng::Ref<eng::GameObject> pickup_;
+    Sight sight_;
+    glm::vec3 lastSeenAt_{0.0f};
+    std::int64_t lastSeenFrame_ = -100000;
+    std::optional<glm::vec3> cover_;
+    std::optional<glm::vec3> roam_;
+    std::int64_t roamFrame_ = 0;
+    eng::NavPath path_;
+    glm::vec3 pathGoal_{0.0f};
+    std::int64_t pathFrame_ = -1000;
     std::int64_t pickupUntil_ = 0;
     eng::KeptComponent<kit::FPSLook> look_;
     eng::KeptComponent<kit::PlayerWeapons> weapons_;

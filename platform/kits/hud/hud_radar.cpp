@@ -27,7 +27,7 @@ std::vector<HudMarker*> HudRadar::markers() const {
     return out;
 }
 
-std::vector<RadarBlip> HudRadar::blips(const eng::Transform& viewer, float range) const {
+std::vector<RadarBlip> HudRadar::blips(const eng::Transform& viewer, float within) const {
     glm::vec3 ahead = viewer.forward();
     ahead.y = 0.0f;
     ahead = glm::dot(ahead, ahead) > 1e-8f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
@@ -39,7 +39,7 @@ std::vector<RadarBlip> HudRadar::blips(const eng::Transform& viewer, float range
         glm::vec3 d = m->worldPosition() - from;
         d.y = 0.0f;
         const float distance = glm::length(d);
-        if (distance > range) continue;
+        if (distance > within) continue;
         out.push_back({m, {glm::dot(d, right), glm::dot(d, ahead)}, distance});
     }
     return out;

@@ -27,10 +27,13 @@ class HudRadar : public eng::Service {
 public:
     explicit HudRadar(eng::Engine& engine);
 
+    // How far round the viewer the radar shows its blips (flat distance); the scene sets it.
+    float range = 40.0f;
+
     // Live markers that want the radar.
     std::vector<HudMarker*> markers() const;
     // Those of them within range of the viewer, relative to its heading.
-    std::vector<RadarBlip> blips(const eng::Transform& viewer, float range) const;
+    std::vector<RadarBlip> blips(const eng::Transform& viewer, float within) const;
 
     void add(HudMarker& marker);
     void remove(HudMarker& marker);
