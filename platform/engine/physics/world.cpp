@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kFriction = 0.6f;
 constexpr float kBoxMargin = 0.04f;
+constexpr int kBottomUpLeaves = 8;
 
 std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
     switch (s.kind) {
@@ -523,7 +524,10 @@ void World::sync(bool step) {
             boundSinceOptimize = 0;
             optimizeIn = 3;
         }
-        if (optimizeIn > 0 && --optimizeIn == 0) broadphase.optimize();
+        // Split top-down to small groups: the library's default leaves groups of 128 to a
+        // cubic bottom-up merge, milliseconds at every level start for no faster rays.
+        if (optimizeIn > 0 && --optimizeIn == 0)
+            for (btDbvt& set : broadphase.m_sets) set.optimizeTopDown(kBottomUpLeaves);
     }
 
     for (auto& bp : bodies) {
