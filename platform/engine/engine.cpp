@@ -177,6 +177,7 @@ void Engine::markDestroyed(GameObject& object) {
 void Engine::destroy(GameObject* object) {
     if (!object || object->destroyed()) return;
     markDestroyed(*object);
+    ++destroyMarks_;
     pendingDestroy_.push_back(std::static_pointer_cast<GameObject>(object->shared_from_this()));
 }
 
@@ -190,6 +191,7 @@ void Engine::destroy(GameObject* object, float delay) {
 void Engine::destroy(Component* component) {
     if (!component || component->destroyed()) return;
     component->destroyed_ = true;
+    ++destroyMarks_;
     routines_.stopAll(component);
     pendingComponentDestroy_.push_back(
         std::static_pointer_cast<Component>(component->shared_from_this()));

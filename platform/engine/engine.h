@@ -78,6 +78,8 @@ public:
     void destroy(GameObject& object) { destroy(&object); }
     void destroy(GameObject* object, float delay);
     void destroy(Component* component);
+    // Goes up whenever objects or components are marked destroyed.
+    std::uint64_t destroyMarks() const { return destroyMarks_; }
     void keepAcrossLoads(GameObject& object);
 
     // Name, or a path "Canvas/Menu/Play" from a root.
@@ -194,6 +196,7 @@ private:
     bool startsPending_ = false;  // an unstarted component was enabled since the last starts
     std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
     std::vector<std::shared_ptr<Component>> pendingComponentDestroy_;
+    std::uint64_t destroyMarks_ = 0;
     std::vector<Component*> toWake_;
     int batchDepth_ = 0;
     std::uint64_t nextObjectId_ = 1;

@@ -9,7 +9,12 @@ namespace eng {
 GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::setLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    if (transform_.watcher_) transform_.watcher_->watchedChanged(transform_);
+}
 
 std::string GameObject::path() const {
     std::string out = name_;

@@ -88,6 +88,7 @@ void Transform::contentChanged() {
 
 void Transform::moved() {
     ++changes_;
+    if (watcher_) watcher_->watchedChanged(*this);
     if (dirty_) return;
     dirty_ = true;
     for (Transform* c : children_) c->moved();

@@ -64,6 +64,18 @@ public:
     // was destroyed since.
     std::uint64_t contentChanges() const { return contentChanges_; }
 
+    // Told of every change counted by changes() and of its object's layer changes, so a
+    // service can leave what never moves alone until it does. One a transform.
+    class Watcher {
+    public:
+        virtual void watchedChanged(Transform& t) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+    Watcher* watcher() const { return watcher_; }
+    void setWatcher(Watcher* w) { watcher_ = w; }
+
 private:
     friend class Engine;
     friend class GameObject;
@@ -80,6 +92,7 @@ private:
     glm::vec3 localScale_{1.0f};
     std::uint64_t changes_ = 0;
     std::uint64_t contentChanges_ = 0;
+    Watcher* watcher_ = nullptr;
     // World values as of the last refresh; stale while dirty_. A dirty transform's whole
     // subtree is dirty and has counted a change since it was last read, so marking stops
     // at the first one already marked.

@@ -22,7 +22,10 @@ void Collider::onDisable() {
 
 void Collider::changed() {
     ++shapeChanges_;
-    if (entry_) physics_->touch();
+    if (entry_) {
+        physics_->world_->wake(*entry_);
+        physics_->touch();
+    }
 }
 
 void Collider::setTrigger(bool trigger) {

@@ -70,6 +70,10 @@ std::size_t Physics::colliderCount() const { return world_->entries.size(); }
 std::size_t Physics::bodyCount() const { return world_->bodies.size(); }
 std::uint64_t Physics::poseSyncs() const { return world_->poseSyncs; }
 
+std::size_t Physics::restingColliders() const {
+    return world_->entries.size() - world_->awake.size();
+}
+
 void Physics::physicsStep(float dt) {
     world_->sync(true);
     world_->world.stepSimulation(dt, 0);

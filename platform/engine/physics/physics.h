@@ -72,6 +72,9 @@ public:
     // Colliders whose pose was read again to bring Bullet in line, over the run; one that
     // has not moved since costs nothing and does not count.
     std::uint64_t poseSyncs() const;
+    // Still colliders of their own that no sync looks at until their transform, layer or
+    // shape changes.
+    std::size_t restingColliders() const;
 
     void physicsStep(float dt) override;
     void afterLateUpdate() override { stale_ = true; }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace eng::phys {
@@ -11,6 +13,7 @@ namespace {
 
 constexpr float kFriction = 0.6f;
 constexpr float kBoxMargin = 0.04f;
+constexpr int kBottomUpLeaves = 8;
 
 std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
     switch (s.kind) {
@@ -85,6 +88,7 @@ World::World(Physics& owner) : physics(owner) {
 }
 
 World::~World() {
+    for (auto& [t, first] : resting) const_cast<Transform*>(t)->setWatcher(nullptr);
     for (auto& b : bodies) {
         if (b->inWorld) world.removeRigidBody(b->body.get());
         b->rb->body_ = nullptr;
@@ -101,11 +105,16 @@ Entry& World::add(Collider& c) {
     e->id = nextId++;
     e->controller = dynamic_cast<CharacterController*>(&c) != nullptr;
     c.entry_ = e.get();
+    awake.push_back(e.get());  // ids only grow: the walk stays in order
     entries.push_back(std::move(e));
     return *entries.back();
 }
 
 void World::remove(Entry& e) {
+    if (e.watched)
+        unrest(e);
+    else
+        std::erase(awake, &e);
     if (e.bound) unbind(e);
     std::erase_if(pairs, [&](const Pair& p) { return p.a == &e || p.b == &e; });
     e.collider->entry_ = nullptr;
@@ -124,7 +133,10 @@ Body& World::add(Rigidbody& rb) {
     bodies.push_back(std::move(b));
     // Colliders below may now belong to this body.
     for (auto& e : entries)
-        if (e->collider->transform().isChildOf(rb.transform())) e->rebind = true;
+        if (e->collider->transform().isChildOf(rb.transform())) {
+            e->rebind = true;
+            wake(*e);
+        }
     return *bodies.back();
 }
 
@@ -323,6 +335,55 @@ void World::rebuild(Body& b) {
     b.rebuild = false;
 }
 
+// ---------------------------------------------------------------- resting
+
+void World::rest(Entry& e) {
+    Transform& t = const_cast<Transform&>(e.collider->transform());
+    // Somebody else watches this transform: stay in the walk.
+    if (t.watcher() && t.watcher() != this) return;
+    auto [it, fresh] = resting.try_emplace(&t, &e);
+    e.nextResting = fresh ? nullptr : std::exchange(it->second, &e);
+    e.watched = &t;
+    t.setWatcher(this);
+}
+
+void World::unrest(Entry& e) {
+    const auto it = resting.find(e.watched);
+    Entry** link = &it->second;
+    while (*link != &e) link = &(*link)->nextResting;
+    *link = e.nextResting;
+    if (!it->second) {
+        const_cast<Transform*>(e.watched)->setWatcher(nullptr);
+        resting.erase(it);
+    }
+    e.watched = nullptr;
+    e.nextResting = nullptr;
+}
+
+void World::wake(Entry& e) {
+    if (!e.watched) return;
+    unrest(e);
+    awake.push_back(&e);
+    awakeSorted = false;
+}
+
+void World::wakeAll(const Transform& t) {
+    const auto it = resting.find(&t);
+    if (it == resting.end()) return;
+    for (Entry* e = it->second; e; e = e->nextResting) {
+        e->watched = nullptr;
+        awake.push_back(e);
+    }
+    for (Entry* e = it->second; e;) e = std::exchange(e->nextResting, nullptr);
+    resting.erase(it);
+    const_cast<Transform&>(t).setWatcher(nullptr);
+    awakeSorted = false;
+}
+
+void World::watchedChanged(Transform& t) {
+    wakeAll(t);
+}
+
 // ---------------------------------------------------------------- per step
 
 void World::syncPose(Body& b, bool step) {
@@ -387,10 +448,27 @@ void World::sync(bool step) {
     // Destroyed since the last look: gone now, though the memory lasts to the frame's end.
     for (std::size_t i = bodies.size(); i-- > 0;)
         if (bodies[i]->rb->destroyed()) remove(*bodies[i]);
-    for (std::size_t i = entries.size(); i-- > 0;)
-        if (entries[i]->collider->destroyed()) remove(*entries[i]);
+    // The resting are looked at only when something was destroyed since.
+    if (const std::uint64_t marks = physics.engine_.destroyMarks(); marks != destroyMarksSeen) {
+        destroyMarksSeen = marks;
+        for (std::size_t i = entries.size(); i-- > 0;)
+            if (entries[i]->collider->destroyed()) remove(*entries[i]);
+    } else {
+        for (std::size_t i = awake.size(); i-- > 0;)
+            if (awake[i]->collider->destroyed()) remove(*awake[i]);
+    }
+    if (physics.matrixChanges_ != matrixRested) {
+        matrixRested = physics.matrixChanges_;
+        while (!resting.empty()) wakeAll(*resting.begin()->first);
+    }
+    if (!awakeSorted) {
+        std::sort(awake.begin(), awake.end(),
+                  [](const Entry* x, const Entry* y) { return x->id < y->id; });
+        awakeSorted = true;
+    }
 
-    for (auto& ep : entries) {
+    bool settled = false;
+    for (Entry* ep : awake) {
         Entry& e = *ep;
         const Collider& c = *e.collider;
         const Transform& t = c.transform();
@@ -404,6 +482,10 @@ void World::sync(bool step) {
                 if (e.body) restWithBody(e);
             } else {
                 e.layer = layer;
+            }
+            if (e.object && !e.moving()) {
+                rest(e);
+                settled = settled || e.watched;
             }
             continue;
         }
@@ -443,6 +525,8 @@ void World::sync(bool step) {
         }
     }
 
+    if (settled) std::erase_if(awake, [](const Entry* e) { return e->watched != nullptr; });
+
     // A scene's worth of new statics: Bullet moves them into its static tree one by one over
     // the next steps and tidies that tree only slowly, which leaves rays slow. Rebuild it
     // once they have settled there.
@@ -451,7 +535,10 @@ void World::sync(bool step) {
             boundSinceOptimize = 0;
             optimizeIn = 3;
         }
-        if (optimizeIn > 0 && --optimizeIn == 0) broadphase.optimize();
+        // Split top-down to small groups: the library's default leaves groups of 128 to a
+        // cubic bottom-up merge, milliseconds at every level start for no faster rays.
+        if (optimizeIn > 0 && --optimizeIn == 0)
+            for (btDbvt& set : broadphase.m_sets) set.optimizeTopDown(kBottomUpLeaves);
     }
 
     for (auto& bp : bodies) {
@@ -601,6 +688,7 @@ std::optional<SweepHit> World::sweep(const btConvexShape& shape, glm::vec3 from,
 }
 
 void World::place(Entry& e, glm::vec3 position) {
+    wake(e);
     e.shape.position = position;
     e.poseSeen = Entry::kUnseen;  // the next sync puts it back where its transform says
     if (!e.object) return;

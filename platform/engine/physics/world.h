@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/physics/physics.h"
+#include "platform/engine/transform.h"
 
 namespace eng::phys {
 
@@ -60,6 +62,10 @@ struct Entry final : Node {
     std::uint64_t poseSeen = kUnseen;
     std::uint64_t shapeSeen = kUnseen;
     std::uint64_t matrixSeen = kUnseen;  // the layer matrix's change count when last filtered
+    // A still collider with an object of its own is left out of the steps until its transform,
+    // layer or shape changes (the transform's watcher wakes it).
+    const Transform* watched = nullptr;  // set while resting
+    Entry* nextResting = nullptr;        // others resting on the same transform
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object;
 };
@@ -120,7 +126,7 @@ struct Pair {
     glm::vec3 impulse{0.0f};           // on a
 };
 
-struct World {
+struct World final : Transform::Watcher {
     explicit World(Physics& owner);
     ~World();
     World(const World&) = delete;
@@ -141,6 +147,9 @@ struct World {
                                   glm::vec3 to, const QueryFilter& filter) const;
     void place(Entry& e, glm::vec3 position);
     glm::vec3 velocityOf(const Entry& e) const;
+    // Back into the walk of every sync.
+    void wake(Entry& e);
+    void watchedChanged(Transform& t) override;
 
     Physics& physics;
     btDefaultCollisionConfiguration config{smallPools()};
@@ -150,6 +159,11 @@ struct World {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     std::vector<std::unique_ptr<Entry>> entries;  // in registration order
+    std::vector<Entry*> awake;                    // what sync walks, by id once sorted
+    bool awakeSorted = true;
+    std::unordered_map<const Transform*, Entry*> resting;  // first resting entry a transform
+    std::uint64_t destroyMarksSeen = 0;
+    std::uint64_t matrixRested = 0;  // the layer matrix's change count the resting were filtered at
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<Pair> pairs;                      // touching after the last step, by key
     std::uint64_t nextId = 1;
@@ -171,6 +185,9 @@ private:
     void unbind(Entry& e);
     void refilter(Entry& e, int layer);
     void leaveBody(Entry& e);
+    void rest(Entry& e);
+    void unrest(Entry& e);
+    void wakeAll(const Transform& t);
     void refreshCompound(Body& b);
     void rebuild(Body& b);
     void syncPose(Body& b, bool step);

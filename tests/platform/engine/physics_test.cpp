@@ -204,6 +204,102 @@ TEST_F(PhysicsTest, OnlyMovedCollidersAreBroughtInLineEachStep) {
     EXPECT_TRUE(physics.raycast({0, 4, 0}, {1, 0, 0}, 20.0f));
 }
 
+// A still collider drops out of the steps' walk; every change that matters brings it back
+// before the next step looks, and while it rests it still stops rays, sweeps and walkers.
+TEST_F(PhysicsTest, RestingCollidersWakeForEveryChange) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine& engine, GameObject& wall, GameObject& holder)> change;
+        bool blocks;  // a ray through where the wall stood, after the change
+    };
+    const Case cases[] = {
+        {"nothing", [](Engine&, GameObject&, GameObject&) {}, true},
+        {"moved", [](Engine&, GameObject& w, GameObject&) { w.transform().setPosition({5, 6, 0}); }, false},
+        {"parent moved",
+         [](Engine&, GameObject&, GameObject& h) { h.transform().setPosition({0, 6, 0}); }, false},
+        {"reparented",
+         [](Engine& en, GameObject& w, GameObject&) {
+             GameObject& other = en.create("Other");
+             other.transform().setPosition({0, 6, 0});
+             w.transform().setParent(&other.transform(), false);
+         },
+         false},
+        {"layer", [](Engine&, GameObject& w, GameObject&) { w.setLayer(7); }, false},
+        {"trigger", [](Engine&, GameObject& w, GameObject&) { w.getComponent<BoxCollider>()->setTrigger(true); }, false},
+        {"recentred",
+         [](Engine&, GameObject& w, GameObject&) { w.getComponent<BoxCollider>()->setCenter({0, 3, 0}); },
+         false},
+        {"destroyed",
+         [](Engine& en, GameObject& w, GameObject&) { en.destroy(w.getComponent<BoxCollider>()); },
+         false},
+        {"disabled", [](Engine&, GameObject& w, GameObject&) { w.setActive(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        Physics& p = engine.service<Physics>();
+        GameObject& holder = engine.create("Holder");
+        GameObject& wall = engine.create("Wall", holder);
+        wall.transform().setPosition({5, 1, 0});
+        wall.addComponent<BoxCollider>(glm::vec3(1, 2, 4));
+        // Enough statics for the broadphase rebuild at level start.
+        for (int i = 0; i < 40; ++i) {
+            GameObject& b = engine.create("Crate" + std::to_string(i));
+            b.transform().setPosition({static_cast<float>(i) * 2.0f - 40.0f, 0.5f, 20});
+            b.addComponent<BoxCollider>(glm::vec3(1));
+        }
+        // Changes come from a script's update, between steps, as in the game.
+        std::function<void()> edit;
+        engine.create("Editor").addComponent<Script>([&] {
+            if (edit) edit();
+            edit = nullptr;
+        });
+        engine.runFrames(10);
+        ASSERT_EQ(p.restingColliders(), 41u);
+        const std::uint64_t before = p.poseSyncs();
+        engine.runFrames(10);
+        EXPECT_EQ(p.poseSyncs(), before);
+        for (int i = 0; i < 40; i += 13) {
+            const auto hit = p.raycast({static_cast<float>(i) * 2.0f - 40.0f, 5, 20}, {0, -1, 0});
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->gameObject->name(), "Crate" + std::to_string(i));
+        }
+
+        edit = [&] { c.change(engine, wall, holder); };
+        engine.frame();
+        // Looked for by a step's own query, which sees what the update changed.
+        bool blocked = false;
+        engine.create("Looker").addComponent<Stepper>([&] {
+            blocked = p.raycast({0, 1, 0}, {1, 0, 0}, 20.0f, 1u).has_value();
+        });
+        engine.frame();
+        EXPECT_EQ(blocked, c.blocks);
+        if (c.blocks) {
+            EXPECT_TRUE(p.sphereCast({0, 1, 0}, 0.5f, {1, 0, 0}, 20.0f));
+        }
+    }
+}
+
+// Layer switches and a body above a resting collider reach it too.
+TEST_F(PhysicsTest, RestingCollidersFollowTheLayerMatrixAndNewBodies) {
+    floor();
+    GameObject& s = ball("Ball", {0, 3, 0});
+    s.setLayer(8);
+    GameObject& crate = box("Crate", {5, 3, 0}, {1, 1, 1});
+    runSeconds(1.0);
+    ASSERT_EQ(physics.restingColliders(), 2u);
+    EXPECT_GT(s.transform().position().y, 0.4f);
+    physics.setLayerCollision(0, 8, false);
+    runSeconds(1.0);
+    EXPECT_LT(s.transform().position().y, -1.0f);
+
+    EXPECT_EQ(crate.getComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    crate.addComponent<Rigidbody>();
+    runSeconds(1.0);
+    EXPECT_NE(crate.getComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);  // fell onto the floor
+}
+
 TEST_F(PhysicsTest, SphereCastAndOverlapSphere) {
     box("Wall", {5, 0, 0}, {1, 1, 1});
     box("Crate", {0, 0, 5}, {1, 1, 1}, 4);
