@@ -255,7 +255,8 @@ void AutoPlayer::fight(eng::GameObject& player) {
         }
         // The fire button; hidden while automatic fire is on, which then fires by itself. A gun
         // that fires once a press, and the knife, take repeated taps.
-        const int reaction = static_cast<int>(4 + 20 * (1.0 - skill_));
+        // A person needs a quarter of a second to take in a soldier and press, a weaker one longer.
+    const int reaction = static_cast<int>(15 + 25 * (1.0 - skill_));
         const bool tapping = held && (melee || !held->automatic);
         if (aligned && seenFrames_ > reaction && (!tapping || frame % 8 < 4))
             hold(melee ? ui::MeleeStrike : ui::FireButton);
@@ -425,6 +426,10 @@ glm::vec3 AutoPlayer::roamGoal(glm::vec3 me) {
 }
 
 bool AutoPlayer::crosshairOnSoldier(const eng::GameObject& camera) {
+    // With automatic fire on, the gun's own view ray already tells (the crosshair shows it).
+    if (eng::GameObject* player = player_.get())
+        if (const auto* weapons = weapons_.of(*player); weapons && weapons->autoFireOn())
+            return weapons->aimingAtEnemy();
     const eng::Transform& view = camera.transform();
     auto hit = engine_.service<eng::Physics>().raycast(view.position(), view.forward(), 150.0f,
                                                        kit::kPlayerShotMask);

@@ -9,6 +9,7 @@
 #include "platform/kits/fps/fps_player.h"
 #include "platform/kits/fps/player_weapons.h"
 #include "platform/kits/fps/weapon_behavior.h"
+#include "platform/kits/soldier/battle.h"
 #include "ads/Ads_Manager.h"
 #include "mission/InGameUIManager.h"
 #include "mission/PickupTrigger.h"
@@ -104,9 +105,41 @@ void Session::noteLevel() {
     if (!won && !open(InGameUIManager::LevelFailedPanel)) return;
     run.result = won ? "victory" : "defeat";
     run.pickups = static_cast<int>(PickupTrigger::takenCount - pickupsAtStart_);
+    noteFights(run);
     run.kills = TDMController::totalKills;
     run.headShots = TDMController::headShots;
     run.cashPaid = controller->TotalRwrd;
+}
+
+namespace {
+
+std::optional<double> medianOf(std::vector<double> v) {
+    if (v.empty()) return std::nullopt;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+}  // namespace
+
+// How the level's fallen soldiers fought, from the soldier kit's records.
+void Session::noteFights(RunRecord& run) {
+    auto& battle = engine_->service<kit::Battle>();
+    std::vector<double> engagements, ratios;
+    double engaged = 0.0, inCover = 0.0;
+    for (const kit::SoldierRecord& r : battle.records()) {
+        if (r.team == kit::Team::Player) continue;
+        if (const float e = r.engagement(); e >= 0.0f) engagements.push_back(e);
+        engaged += r.engaged;
+        inCover += r.engagedInCover;
+        for (const kit::SoldierMove& m : r.moves)
+            if (m.straight >= kShortestMove) ratios.push_back(m.pathLength / m.straight);
+
+    }
+    battle.clearRecords();
+    run.engagementSeconds = medianOf(std::move(engagements));
+    run.pathRatio = medianOf(std::move(ratios));
+    if (engaged > 0.0) run.coverShare = inCover / engaged;
 }
 
 // The counters are the player's own; a retry builds a new player, and a new record with it.
@@ -146,6 +179,7 @@ void Session::noteScene() {
     runs_.push_back(run);
     playerDown_ = false;
     pickupsAtStart_ = PickupTrigger::takenCount;
+    engine_->service<kit::Battle>().clearRecords();  // an earlier level's, left unread
     countShots(runs_.size() - 1);
     runStart_ = engine_->time().exactRealtime();
     player_.reset();

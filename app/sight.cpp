@@ -19,16 +19,17 @@ namespace runner {
 void Sight::look(const eng::GameObject& camera) {
     contacts_.clear();
     inView_.clear();
+    blips_.clear();
+    const std::int64_t frame = engine_.time().frameCount();
     const eng::Transform& view = camera.transform();
     const glm::vec3 eye = view.position();
     const glm::vec3 forward = view.forward(), right = view.right(), up = view.up();
     const auto* lens = camera.getComponent<eng::Camera>();
     const float halfV = glm::radians((lens ? lens->fieldOfView() : 60.0f) * 0.5f);
-    const float halfH = std::atan(std::tan(halfV) * (lens ? lens->aspect() : 16.0f / 9.0f));
-    const float tanV = std::tan(halfV), tanH = std::tan(halfH);
+    const float tanV = std::tan(halfV);
+    const float tanH = tanV * (lens ? lens->aspect() : 16.0f / 9.0f);
 
     auto& radar = engine_.service<kit::HudRadar>();
-    std::vector<Contact> blips;
     for (kit::HudMarker* marker : radar.markers()) {
         const glm::vec3 chest = marker->worldPosition() + glm::vec3(0.0f, kChest, 0.0f);
         const glm::vec3 to = chest - eye;
@@ -38,30 +39,42 @@ void Sight::look(const eng::GameObject& camera) {
         const bool framed = ahead > 0.0f && distance <= kRange &&
                             std::abs(glm::dot(to, right)) <= ahead * tanH &&
                             std::abs(glm::dot(to, up)) <= ahead * tanV;
-        if (framed) inView_.push_back({chest, distance, false});
-        const float flat = std::hypot(to.x, to.z);
-        if (flat <= radar.range) blips.push_back({chest, distance, false});
+        if (framed) inView_.push_back({marker, {chest, distance, false}});
+        if (std::hypot(to.x, to.z) <= radar.range) blips_.push_back({chest, distance, false});
     }
 
-    // Nearest first; only a few get a real look each frame, as a person's eyes would.
-    const auto nearer = [](const Contact& a, const Contact& b) { return a.distance < b.distance; };
-    std::sort(inView_.begin(), inView_.end(), nearer);
-    auto& physics = engine_.service<eng::Physics>();
-    const std::size_t glances = std::min(inView_.size(), kGlances);
-    for (std::size_t i = 0; i < glances; ++i) {
-        Contact& c = inView_[i];
-        const auto hit = physics.raycast(eye, (c.chest - eye) / c.distance, c.distance + 1.0f,
-                                         kit::kPlayerShotMask);
-        c.seen = hit && hit->gameObject && hit->gameObject->getComponentInParent<kit::SoldierHealth>();
+    // Nearest first. A look holds for a tenth of a second, and only a couple of fresh looks
+    // go out a frame, as a person's eyes would.
+    std::sort(inView_.begin(), inView_.end(),
+              [](const auto& a, const auto& b) { return a.second.distance < b.second.distance; });
+    std::size_t glances = 0;
+    for (auto& [marker, c] : inView_) {
+        c.seen = seenNow(marker, eye, c, frame, glances);
         if (c.seen) contacts_.push_back(c);
     }
-    std::sort(blips.begin(), blips.end(), nearer);
-    for (const Contact& b : blips) {
+    std::erase_if(looks_, [frame](const Look& l) { return frame - l.frame > 4 * kStillSeen; });
+    std::sort(blips_.begin(), blips_.end(),
+              [](const Contact& a, const Contact& b) { return a.distance < b.distance; });
+    for (const Contact& b : blips_) {
         const bool already = std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& c) {
-            return c.seen && glm::distance(c.chest, b.chest) < 0.01f;
+            return glm::distance(c.chest, b.chest) < 0.01f;
         });
         if (!already) contacts_.push_back(b);
     }
+}
+
+bool Sight::seenNow(const void* marker, glm::vec3 eye, const Contact& c, std::int64_t frame,
+                    std::size_t& glances) {
+    auto look = std::find_if(looks_.begin(), looks_.end(), [marker](const Look& l) { return l.marker == marker; });
+    if (look != looks_.end() && frame - look->frame < kStillSeen) return look->seen;
+    if (glances == kGlances) return look != looks_.end() && look->seen;  // the last look stands
+    ++glances;
+    const auto hit = engine_.service<eng::Physics>().raycast(
+        eye, (c.chest - eye) / c.distance, c.distance + 1.0f, kit::kPlayerShotMask);
+    const bool seen = hit && hit->gameObject && hit->gameObject->getComponentInParent<kit::SoldierHealth>();
+    if (look == looks_.end()) looks_.push_back({marker, frame, seen});
+    else *look = {marker, frame, seen};
+    return seen;
 }
 
 const Sight::Contact* Sight::nearestSeen() const {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -24,7 +26,8 @@ public:
 
     static constexpr float kChest = 1.2f;        // a soldier's body stands this high over its marker
     static constexpr float kRange = 150.0f;      // farther off nobody makes a soldier out
-    static constexpr std::size_t kGlances = 3;   // soldiers in view looked at each frame, nearest first
+    static constexpr std::size_t kGlances = 2;   // fresh looks a frame, nearest first
+    static constexpr std::int64_t kStillSeen = 6;  // frames a look holds good (a tenth of a second)
 
     explicit Sight(eng::Engine& engine) : engine_(engine) {}
 
@@ -35,9 +38,20 @@ public:
     const Contact* nearestBlip() const;
 
 private:
+    // The last look at one soldier.
+    struct Look {
+        const void* marker = nullptr;
+        std::int64_t frame = 0;
+        bool seen = false;
+    };
+    bool seenNow(const void* marker, glm::vec3 eye, const Contact& c, std::int64_t frame,
+                 std::size_t& glances);
+
     eng::Engine& engine_;
+    std::vector<Look> looks_;
     std::vector<Contact> contacts_;
-    std::vector<Contact> inView_;  // kept to spare allocations a frame
+    std::vector<std::pair<const void*, Contact>> inView_;  // kept to spare allocations a frame
+    std::vector<Contact> blips_;
 };
 
 }  // namespace runner

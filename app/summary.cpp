@@ -33,6 +33,12 @@ std::string toJson(const Summary& s) {
                               {"pickups", r.pickups}, {"shots", r.shots},
                               {"hits", r.hits},       {"weapons", r.weapons},
                               {"hitsTaken", r.hitsTaken}, {"seconds", rounded(r.seconds, 3)}};
+        const auto optional = [&run](const char* key, const std::optional<double>& v) {
+            if (v) run[key] = rounded(*v, 3);
+        };
+        optional("engagementSeconds", r.engagementSeconds);
+        optional("pathRatio", r.pathRatio);
+        optional("coverShare", r.coverShare);
         if (r.match) {
             run["playerTeamKills"] = r.playerTeamKills;
             run["enemyTeamKills"] = r.enemyTeamKills;

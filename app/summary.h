@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,12 @@ struct RunRecord {
     int hits = 0;
     int hitsTaken = 0;
     double seconds = 0.0;  // simulated time from the level's load to its result (or the stop)
-    std::vector<std::string> weapons;  // fired during the level, in order of first use
+    std::vector<std::string> weapons;
+    // The soldiers who fell: median first shot to death, median walked / straight length of a
+    // move, and the share of their engaged time spent in cover. Absent when nobody fell.
+    std::optional<double> engagementSeconds;
+    std::optional<double> pathRatio;
+    std::optional<double> coverShare;  // fired during the level, in order of first use
     bool match = false;  // matches add the team fields below
     int playerTeamKills = 0;
     int enemyTeamKills = 0;

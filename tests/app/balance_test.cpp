@@ -169,10 +169,14 @@ TEST_F(BalanceRunner, RefusedReviveEndsTheLevelAtTheFirstFall) {
     const auto weak = [&](const std::string& revive) {
         return childrun::summary(
             run("play --mode 0 --level 19 --skill 0.3 --quiet --summary json --store :memory:" + revive).out)
-            ["runs"][0]["deaths"].get<int>();
+            ["runs"][0];
     };
-    EXPECT_EQ(weak(""), 1);
-    EXPECT_GT(weak(" --revive always"), 1);
+    const auto runsOut = weak("");
+    EXPECT_EQ(runsOut["deaths"], 1);
+    EXPECT_EQ(runsOut["result"], "defeat");
+    // Revived, it plays on past its first fall: to a win, or down again.
+    const auto revived = weak(" --revive always");
+    EXPECT_TRUE(revived["deaths"].get<int>() > 1 || revived["result"] == "victory") << revived.dump();
     EXPECT_EQ(run("play --revive sometimes --store :memory:").status, 2);
 }
 

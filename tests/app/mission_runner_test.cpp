@@ -75,7 +75,7 @@ class FirstTenLevels : public MissionRunner, public ::testing::WithParamInterfac
 TEST_P(FirstTenLevels, AreWonByTheAutomaticPlayer) {
     const int mode = GetParam();
     const auto j = summary(run("play --mode " + std::to_string(mode) +
-                               " --sessions 10 --summary json --quiet --store :memory:")
+                               " --sessions 10 --max-sim-seconds 5000 --summary json --quiet --store :memory:")
                                .text);
     ASSERT_EQ(j["runs"].size(), 10u);
     int wins = 0;

@@ -66,6 +66,8 @@ public:
     // The held weapon stays held until something else is selected.
     bool setInCycle(int i, bool in);
     bool autoFireOn() const { return autoFireWhen ? autoFireWhen() : autoFire; }
+    // With automatic fire on: whether this frame's view ray met an enemy (the crosshair shows it).
+    bool aimingAtEnemy() const { return aiming_ && aimed_; }
     WeaponBehavior* heldWeapon() const;
     WeaponBehavior* weapon(int i) const;
     int weaponCount() const { return static_cast<int>(weaponOrder.size()); }

@@ -20,6 +20,8 @@ namespace kit {
 namespace {
 
 // How long a hunt goes on in the open before cover is looked for again.
+// Where a soldier likes its cover: this share of its attack range from the target.
+constexpr float kFightingRange = 0.6f;
 constexpr float kHuntSeconds = 8.0f;
 constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 // Shots go only once the soldier roughly faces the target.
@@ -34,6 +36,10 @@ constexpr float kRepathDistance = 1.0f;
 constexpr float kArrived = 0.4f;
 // Cover points tried per search, nearest first: each costs a few rays and a path.
 constexpr int kCoverTries = 4;
+// A walk to cover is looked along at this spacing; each place seen from the target costs this
+// many metres of walking.
+constexpr float kExposureStep = 4.0f;
+constexpr float kExposurePenalty = 3.0f;
 // Game seconds between cover searches that found nothing, so a soldier in the open stays cheap.
 constexpr float kCoverRetry = 1.0f;
 // Side steps tried to see round a cover's edge.
@@ -224,7 +230,8 @@ void SoldierAI::update() {
     lastPosition_ = here;
     if (record_.firstShot >= 0.0f) {
         record_.engaged += dt;
-        if (state_ == AiState::InCover) record_.engagedInCover += dt;
+        // At its cover point: crouched behind it or peeking out of it.
+        if (state_ == AiState::InCover || state_ == AiState::Peek) record_.engagedInCover += dt;
     }
 
     thinkIn_ -= dt;
@@ -420,8 +427,9 @@ bool SoldierAI::seekCover(const eng::GameObject& t, CoverWish wish) {
         float score = travel;
         switch (wish) {
             case CoverWish::Near:
-                // Close enough to fight from, not on top of the target.
-                if (range > attackRange) score += 2.0f * (range - attackRange);
+                // A spot at a good fighting range from the target is worth a walk: soldiers
+                // work their way in through the streets rather than squat where they stand.
+                score = 0.5f * travel + 1.5f * std::abs(range - kFightingRange * attackRange);
                 if (range < 6.0f) score += 20.0f;
                 break;
             case CoverWish::Flank: {
@@ -442,8 +450,13 @@ bool SoldierAI::seekCover(const eng::GameObject& t, CoverWish wish) {
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
 
+    // Of the first few that shield and can be reached, the one whose way there shows the
+    // soldier least to the target: it works round through the streets, not across them.
     auto& nav = engine().service<eng::Navigation>();
     int tried = 0;
+    int chosen = -1;
+    float best = 0.0f;
+    std::optional<glm::vec3> chosenPeek;
     for (const Candidate& c : candidates) {
         if (tried++ == kCoverTries) break;
         const CoverPoint& p = covers.at(c.index);
@@ -452,6 +465,18 @@ bool SoldierAI::seekCover(const eng::GameObject& t, CoverWish wish) {
         if (!peek) continue;
         const eng::NavPath path = nav.findPath(self, p.position);
         if (!path.complete) continue;
+        const float cost = c.score + kExposurePenalty * exposure(path, t) +
+                           0.25f * (path.length() - glm::distance(self, p.position));
+        if (chosen < 0 || cost < best) {
+            chosen = c.index;
+            best = cost;
+            chosenPeek = peek;
+        }
+    }
+    if (chosen >= 0) {
+        const CoverPoint& p = covers.at(chosen);
+        const std::optional<glm::vec3> peek = chosenPeek;
+        const Candidate c{chosen, best};
         releaseCover();
         covers.claim(c.index, gameObject());
         cover_ = c.index;
@@ -463,6 +488,29 @@ bool SoldierAI::seekCover(const eng::GameObject& t, CoverWish wish) {
         return true;
     }
     return false;
+}
+
+// Points along a walk the target could see the soldier at, a few metres apart.
+int SoldierAI::exposure(const eng::NavPath& path, const eng::GameObject& t) const {
+    auto& physics = engine().service<eng::Physics>();
+    const glm::vec3 eye = t.transform().position() + kUp * eyeHeight;
+    int seen = 0;
+    float carried = 0.0f;
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        const glm::vec3 a = path.corners[i - 1], b = path.corners[i];
+        const float leg = glm::distance(a, b);
+        for (float along = kExposureStep - carried; along < leg; along += kExposureStep) {
+            const glm::vec3 chest = a + (b - a) * (along / leg) + kUp * crouchedChest;
+            const glm::vec3 to = eye - chest;
+            const float length = glm::length(to);
+            if (length < 1e-3f) continue;
+            const auto hit = physics.raycast(chest, to / length, length, layerMask,
+                                             eng::QueryTriggers::Ignore, &transform());
+            if (!hit || within(*hit->gameObject, t)) ++seen;
+        }
+        carried = std::fmod(carried + leg, kExposureStep);
+    }
+    return seen;
 }
 
 void SoldierAI::decide(const eng::GameObject& t) {

@@ -15,6 +15,7 @@
 namespace eng {
 class Collider;
 class NavAgent;
+struct NavPath;
 }  // namespace eng
 
 namespace kit {
@@ -127,6 +128,7 @@ private:
     std::optional<glm::vec3> peekFrom(glm::vec3 point, glm::vec3 facing,
                                       const eng::GameObject& target) const;
     bool shielded(glm::vec3 point, const eng::GameObject& target) const;
+    int exposure(const eng::NavPath& path, const eng::GameObject& target) const;
     void enter(AiState s);
     void walkTo(glm::vec3 goal, bool faceWay, bool counts);
     void endMove();
