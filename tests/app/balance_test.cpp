@@ -153,7 +153,7 @@ TEST_F(BalanceRunner, AWorkersRunsPlayAsTheyDoAlone) {
 
 TEST_F(BalanceRunner, RefusedReviveEndsTheLevelAtTheFirstFall) {
     const auto play = [&](const std::string& revive) {
-        const auto r = run("play --mode 0 --level 19 --quiet --summary json --store :memory:" + revive);
+        const auto r = run("play --mode 1 --level 19 --quiet --summary json --store :memory:" + revive);
         EXPECT_EQ(r.status, 0) << r.err;
         return childrun::summary(r.out)["runs"][0];
     };
@@ -168,7 +168,7 @@ TEST_F(BalanceRunner, RefusedReviveEndsTheLevelAtTheFirstFall) {
     // Skill below a half lets the offer run out unless told to take it.
     const auto weak = [&](const std::string& revive) {
         return childrun::summary(
-            run("play --mode 0 --level 19 --skill 0.3 --quiet --summary json --store :memory:" + revive).out)
+            run("play --mode 1 --level 19 --skill 0.3 --quiet --summary json --store :memory:" + revive).out)
             ["runs"][0];
     };
     const auto runsOut = weak("");

@@ -61,7 +61,9 @@ TEST_F(MissionRunner, SessionsPlayLevelsInARowAndAStandingPlayerLoses) {
     }
     EXPECT_EQ(five["scenes"], nlohmann::json::array({4, 4, 4, 4, 4}));
 
-    const auto idle = summary(run("play --mode 1 --skill 0 --summary json --quiet --store :memory:").text);
+    // Automatic fire off: with it on, the gun fires by itself at a soldier crossing the sights.
+    const auto idle = summary(
+        run("play --mode 1 --skill 0 --set AUTO_SHOOT=0 --summary json --quiet --store :memory:").text);
     ASSERT_EQ(idle["runs"].size(), 1u);
     EXPECT_EQ(idle["runs"][0]["result"], "defeat");
     EXPECT_EQ(idle["runs"][0]["kills"], 0);

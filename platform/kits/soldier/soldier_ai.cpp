@@ -20,8 +20,6 @@ namespace kit {
 namespace {
 
 // How long a hunt goes on in the open before cover is looked for again.
-// Where a soldier likes its cover: this share of its attack range from the target.
-constexpr float kFightingRange = 0.6f;
 constexpr float kHuntSeconds = 8.0f;
 constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 // Shots go only once the soldier roughly faces the target.
@@ -427,9 +425,8 @@ bool SoldierAI::seekCover(const eng::GameObject& t, CoverWish wish) {
         float score = travel;
         switch (wish) {
             case CoverWish::Near:
-                // A spot at a good fighting range from the target is worth a walk: soldiers
-                // work their way in through the streets rather than squat where they stand.
-                score = 0.5f * travel + 1.5f * std::abs(range - kFightingRange * attackRange);
+                // Close enough to fight from, not on top of the target.
+                if (range > attackRange) score += 2.0f * (range - attackRange);
                 if (range < 6.0f) score += 20.0f;
                 break;
             case CoverWish::Flank: {

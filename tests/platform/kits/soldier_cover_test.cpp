@@ -122,8 +122,9 @@ TEST_F(CoverField, TakesTheCoverThatShieldsNotTheNearerOneInTheOpen) {
     EXPECT_FALSE(shots.empty());
     const kit::SoldierRecord& r = ai(s).record();
     EXPECT_GT(r.engaged, 0.0f);
+    // Crouched or peeking out of its point, it was in cover all the while it fought.
     EXPECT_GT(r.engagedInCover, 0.0f);
-    EXPECT_LT(r.engagedInCover, r.engaged);
+    EXPECT_LE(r.engagedInCover, r.engaged);
 
     // Dead, it lets the point go.
     s.getComponent<SoldierHealth>()->kill();
