@@ -19,6 +19,9 @@ namespace kit {
 
 namespace {
 
+// The way in from far off: from this many attack ranges out, this many degrees off the line.
+constexpr float kApproachFrom = 0.8f;
+constexpr float kApproachAngle = 60.0f;
 // How long a hunt goes on in the open before cover is looked for again.
 constexpr float kHuntSeconds = 8.0f;
 constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
@@ -172,6 +175,10 @@ void SoldierAI::onEnable() {
     repathIn_ = 0.0f;
     thinkIn_ = 0.0f;
     lastPosition_ = transform().position();
+    approachDone_ = false;
+    // Which side it comes in from, by where it came in (no draw: the soldiers' dice stay theirs).
+    const glm::vec3 at = transform().position();
+    approachSide_ = std::fmod(std::abs(at.x * 0.37f + at.z * 0.71f), 1.0f) < 0.5f ? -1.0f : 1.0f;
     record_.team = team();
     if (state_ != AiState::Dead) engine().service<Battle>().join(*this);
 }
@@ -480,7 +487,8 @@ bool SoldierAI::seekCover(const eng::GameObject& t, CoverWish wish) {
         coverSpot_ = p.position;
         coverFacing_ = p.facing;
         peekSpot_ = *peek;
-        endMove();
+        // A walk already under way goes on to the cover: a move runs from one place of rest
+        // (where it came in, a cover point, a stand in the open) to the next.
         walkTo(coverSpot_, true, true);
         return true;
     }
@@ -619,10 +627,32 @@ void SoldierAI::decide(const eng::GameObject& t) {
     }
 }
 
+// Far off, a soldier does not run straight down the target's line of fire: it comes in from
+// one side, to a place at fighting range off its line, and closes from there.
+glm::vec3 SoldierAI::approach(glm::vec3 goal) {
+    const glm::vec3 self = transform().position();
+    const glm::vec3 from = flat(self - goal);
+    const float far = glm::length(from);
+    if (approachDone_ || far < kApproachFrom * attackRange || far < 1e-3f) {
+        approachDone_ = true;
+        return goal;
+    }
+    const float turn = glm::radians(kApproachAngle) * approachSide_;
+    const glm::vec3 dir = from / far;
+    const glm::vec3 side(dir.x * std::cos(turn) - dir.z * std::sin(turn), 0.0f,
+                         dir.x * std::sin(turn) + dir.z * std::cos(turn));
+    const auto spot = engine().service<eng::Navigation>().samplePosition(goal + side * attackRange, 4.0f);
+    if (!spot || glm::distance(flat(*spot), flat(self)) < 3.0f) {
+        approachDone_ = true;
+        return goal;
+    }
+    return *spot;
+}
+
 void SoldierAI::chase(const eng::GameObject& t) {
     eng::NavAgent* a = agent();
     if (!a) return;
-    const glm::vec3 goal = sees_ || !aware_ ? t.transform().position() : lastKnown_;
+    const glm::vec3 goal = approach(sees_ || !aware_ ? t.transform().position() : lastKnown_);
     if (!moving_) {
         moving_ = true;
         moveFrom_ = transform().position();

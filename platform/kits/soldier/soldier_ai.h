@@ -129,6 +129,7 @@ private:
                                       const eng::GameObject& target) const;
     bool shielded(glm::vec3 point, const eng::GameObject& target) const;
     int exposure(const eng::NavPath& path, const eng::GameObject& target) const;
+    glm::vec3 approach(glm::vec3 goal);
     void enter(AiState s);
     void walkTo(glm::vec3 goal, bool faceWay, bool counts);
     void endMove();
@@ -152,7 +153,9 @@ private:
     glm::vec3 lastKnown_{0.0f};
     float lastSeen_ = -1.0f;    // game time
     float lastHit_ = -1.0f;     // game time a round last reached the target
-    int fruitlessFlanks_ = 0;   // moves to other cover since a round last reached it
+    int fruitlessFlanks_ = 0;
+    bool approachDone_ = false;  // came in from the side, or close from the start
+    float approachSide_ = 1.0f;   // moves to other cover since a round last reached it
     float knownAt_ = -1.0f;     // of the last news of the target: seen, heard, hit by, told
     float lastHeard_ = -1.0f;   // newest noise taken
     float sightedAt_ = 0.0f;    // game time the reaction counts from
