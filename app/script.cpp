@@ -21,6 +21,7 @@
 #include "state/LevelAndModeHandler.h"
 #include "scenes/mission_ui.h"
 #include "state/PrefKeys.h"
+#include "state/CashManager.h"
 
 namespace runner {
 
@@ -166,6 +167,8 @@ std::string Player::play(const std::vector<std::string>& w) {
         e_.prefs().setInt(keys::GameMode, LevelAndModeHandler::currentMode);
     } else if (c == "set") {
         try {
+            // As the runner's --set: on a fresh store, over its first-run values, not under.
+            if (CashManager::isFirstRun(e_.prefs())) CashManager::writeFirstRunValues(e_.prefs());
             setTyped(e_.prefs(), w[1], w[2], w[3]);
         } catch (const std::invalid_argument& err) {
             return err.what();

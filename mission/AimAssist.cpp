@@ -9,6 +9,7 @@
 #include "platform/engine/physics/physics.h"
 #include "platform/kits/fps/fps_player.h"
 #include "platform/kits/soldier/hitbox.h"
+#include "platform/kits/soldier/soldier_health.h"
 
 bool AimAssist::approximately(glm::quat a, glm::quat b, float range) {
     return 1.0f - std::abs(glm::dot(a, b)) < range;
@@ -49,8 +50,11 @@ void AimAssist::aimAssist() {
     const auto* box = struck.getComponent<kit::Hitbox>();
     if (!box || box->team() != kit::Team::Enemy || struck.tag() != "AimAssistBound") return;
 
-    eng::Transform* root = &struck.transform();
-    while (root->parent()) root = root->parent();
+    // The soldier the bound belongs to, not the top of the scene: soldiers sit under a parent
+    // object, whose first child is some other soldier.
+    auto* soldierHealth = struck.getComponentInParent<kit::SoldierHealth>();
+    if (!soldierHealth) return;
+    eng::Transform* root = &soldierHealth->transform();
     // A soldier built without its aim point has nothing to aim at.
     eng::Transform* first = root->child(0);
     eng::Transform* aimPoint = first ? first->child(0) : nullptr;

@@ -162,6 +162,47 @@ class Map:
                                     "yaw": r1(math.degrees(math.atan2(-px, -pz)) % 360)})
                         break
 
+    def huts(self, radius, count, middle=(0.0, 0.0), w=8.0, d=7.0):
+        """Small closed huts on a ring round the middle, where the ground is free, each with its
+        one door facing away; answers their insides, where soldiers wait to come out."""
+        inside = []
+        steps = 36
+        for k in range(steps):
+            if len(inside) == count:
+                break
+            a = 2 * math.pi * k / steps
+            x, z = middle[0] + radius * math.cos(a), middle[1] + radius * math.sin(a)
+            clear = all(not self.inside(x + ox, z + oz, margin=2.0)
+                        for ox in (-w / 2, 0, w / 2) for oz in (-d / 2, 0, d / 2))
+            if not clear or any(math.hypot(x - px, z - pz) < 24 for px, pz in inside):
+                continue
+            self.house(x, z, w, d, doors=away(x - middle[0], z - middle[1]), height=2.8)
+            inside.append((r1(x), r1(z)))
+        return inside
+
+    def enemy_sheltered(self, fill=20.0, group="enemy", inside=()):
+        """Enemy points behind pieces that stand between them and the middle, so soldiers come
+        in round something; grid points only where no sheltered one is near."""
+        out = self.spawns.setdefault(group, [])
+        for x, z in inside:
+            out.append({"position": [x, 0, z], "yaw": r1(math.degrees(math.atan2(-x, -z)) % 360)})
+        for c in self.cover:
+            x, _, z = c["position"]
+            d = math.hypot(x, z)
+            cx, cz = c["covers"]
+            if d < 15 or (cx * -x + cz * -z) / d < 0.7 or self.inside(x, z, margin=0.6):
+                continue
+            if any(math.hypot(x - p["position"][0], z - p["position"][2]) < 6 for p in out):
+                continue
+            out.append({"position": [r1(x), 0, r1(z)], "yaw": r1(math.degrees(math.atan2(-x, -z)) % 360)})
+        sheltered = list(out)
+        grid = []
+        self.spawns[group] = grid
+        self.enemy_grid(group=group)
+        near = lambda p: any(math.hypot(p["position"][0] - q["position"][0],
+                                        p["position"][2] - q["position"][2]) < fill for q in sheltered)
+        self.spawns[group] = sheltered + [p for p in grid if not near(p)]
+
     def mission_extras(self, intro_from):
         player = self.spawns["player"]
         for i, p in enumerate(player):
@@ -238,17 +279,27 @@ def compact(doc):
 
 # --- the maps ---------------------------------------------------------------------------------
 
+def away(x, z):
+    """The side of a house facing away from the middle: its one door."""
+    if abs(x) > abs(z):
+        return "e" if x > 0 else "w"
+    return "n" if z > 0 else "s"
+
+
 def village():
     m = Map("Mission1", 2, "mission", "a village of houses and alleys round a market square", 75)
     # Two rings of houses round the square, alleys between them.
+    houses = []
     for x in (-48, -30, 30, 48):
         for z in (-48, -30, -12, 12, 30, 48):
             if abs(x) == 30 and abs(z) == 12:
                 continue
-            m.house(x, z, 10, 9, doors="ns" if (x + z) % 4 else "ew")
+            m.house(x, z, 10, 9, doors=away(x, z))
+            houses.append((x, z))
     for x in (-12, 12):
         for z in (-48, -30, 30, 48):
-            m.house(x, z, 10, 9, doors="ew", roof=(z == 30 and x == 12))
+            m.house(x, z, 10, 9, doors=away(x, z), roof=(z == 30 and x == 12))
+            houses.append((x, z))
     m.stairs(17 + 5.1, 27, 17.05, 27, 3.3, width=3.0)
     # the market: stalls, carts and a well
     m.box(0, 0, 3, 1.2, 3, material="stone")
@@ -265,7 +316,8 @@ def village():
             m.sandbags(x, z, 2.6)
     m.platform(-62, 0, 3.0, 5, 5, stairs_side="e")
     m.points("player", [(0, 4), (-4, -3), (4, -3)])
-    m.enemy_grid()
+    # Soldiers come out of the houses, out of sight of the square, and round their doors.
+    m.points("enemy", houses)
     m.weather = [{"kind": "rain", "position": [0, 25, 0]}, {"kind": "fog", "position": [0, 2, 0]}]
     m.mission_extras((0, -70))
     return m
@@ -295,7 +347,7 @@ def port():
     m.ramp(12, 57.5, 12, 62.1, 1.5, width=3)
     m.platform(-64, -64, 3.6, 5, 5, stairs_side="n")
     m.points("player", [(0, -3), (3, 3)])
-    m.enemy_grid()
+    m.enemy_sheltered(fill=28.0, inside=m.huts(28, 8) + m.huts(44, 8) + m.huts(60, 10))
     m.weather = [{"kind": "rain", "position": [0, 25, 0]}, {"kind": "fog", "position": [0, 1, 60]}]
     m.mission_extras((-70, 0))
     return m
@@ -327,7 +379,7 @@ def outpost():
         m.crate(x, z, 1.5)
     m.platform(0, 40, 4.0, 5, 5, stairs_side="e", ramp=True)
     m.points("player", [(0, 0), (-4, 3), (4, 3), (0, -4)])
-    m.enemy_grid()
+    m.enemy_sheltered(inside=m.huts(28, 8) + m.huts(50, 10))
     m.weather = [{"kind": "rain", "position": [0, 25, 0]}, {"kind": "fog", "position": [0, 1, 0]}]
     m.mission_extras((0, 68))
     return m
@@ -361,7 +413,7 @@ def factory():
         m.box(x, z, 3, 1.2, 1, material="stone")
     m.platform(54, 52, 3.0, 5, 5, stairs_side="s")
     m.points("player", [(0, -20), (-4, -18), (4, -18)])
-    m.enemy_grid()
+    m.enemy_sheltered(inside=m.huts(30, 8, middle=(0, -20)) + m.huts(50, 10, middle=(0, -20)))
     m.weather = [{"kind": "rain", "position": [0, 25, -40]}, {"kind": "fog", "position": [0, 1, 10]}]
     m.mission_extras((0, -66))
     return m

@@ -41,8 +41,11 @@ protected:
             if (!health || health->dead || !p->activeInHierarchy()) continue;
             // Held still, so the pull is measured on a target that stays put.
             if (auto* ai = health->gameObject().getComponent<kit::SoldierAI>()) ai->pause(1.0f);
-            if (auto* agent = health->gameObject().getComponent<eng::NavAgent>())
-                agent->warp(agent->nextPosition());
+            // Brought out in front of the player, clear of the houses it may still be in.
+            if (auto* agent = health->gameObject().getComponent<eng::NavAgent>()) {
+                agent->warp(player().transform().position() + glm::vec3(3.0f, 0.0f, 9.0f));
+                engine().frame();
+            }
             const glm::vec3 to = p->transform().position() - view().position();
             const float heading = glm::degrees(std::atan2(to.x, to.z)) + offsetDegrees;
             player().transform().setRotation(eng::math::angleAxis(heading, glm::vec3(0, 1, 0)));

@@ -176,10 +176,11 @@ protected:
     }
 
     // team: the soldier's side; aimPoint: build the aim point under the first child.
-    eng::GameObject& soldier(kit::Team team, bool aimPoint = true) {
+    eng::GameObject& soldier(kit::Team team, bool aimPoint = true, eng::GameObject* parent = nullptr,
+                             glm::vec3 at = {0.0f, 0.0f, 10.0f}) {
         auto batch = engine.batch();
-        auto& root = engine.create("Soldier");
-        root.transform().setPosition({0.0f, 0.0f, 10.0f});
+        auto& root = parent ? engine.create("Soldier", *parent) : engine.create("Soldier");
+        root.transform().setPosition(at);
         root.addComponent<kit::SoldierHealth>().team = team;
         auto& rigObject = engine.create("Rig", root);
         if (aimPoint) {
@@ -205,6 +206,17 @@ TEST_F(RayAssist, EnemyBoundTurnsTheCrosshairRedAndSlerpsOntoTheAimPoint) {
     EXPECT_EQ(crosshair->color(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_TRUE(assist->slerping());
     engine.runFrames(70);
+    const glm::vec3 want = glm::normalize(glm::vec3(0.6f, 0.8f, 10.0f));
+    EXPECT_GT(glm::dot(view->transform().forward(), want), 0.99999f);
+}
+
+// Soldiers sit under one parent object in the scenes: the slerp goes to the aim point of the
+// soldier the ray met, not to that of the parent's first soldier.
+TEST_F(RayAssist, SlerpsOntoTheSoldierMetAmongOthersUnderOneParent) {
+    auto& group = engine.create("Enemies_Parent");
+    soldier(kit::Team::Enemy, true, &group, {-20.0f, 0.0f, 10.0f});
+    soldier(kit::Team::Enemy, true, &group);
+    engine.runFrames(71);
     const glm::vec3 want = glm::normalize(glm::vec3(0.6f, 0.8f, 10.0f));
     EXPECT_GT(glm::dot(view->transform().forward(), want), 0.99999f);
 }
