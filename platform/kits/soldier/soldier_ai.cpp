@@ -176,6 +176,7 @@ void SoldierAI::onEnable() {
     thinkIn_ = 0.0f;
     lastPosition_ = transform().position();
     approachDone_ = false;
+    approachSpot_.reset();
     // Which side it comes in from, by where it came in (no draw: the soldiers' dice stay theirs).
     const glm::vec3 at = transform().position();
     approachSide_ = std::fmod(std::abs(at.x * 0.37f + at.z * 0.71f), 1.0f) < 0.5f ? -1.0f : 1.0f;
@@ -637,16 +638,20 @@ glm::vec3 SoldierAI::approach(glm::vec3 goal) {
         approachDone_ = true;
         return goal;
     }
-    const float turn = glm::radians(kApproachAngle) * approachSide_;
-    const glm::vec3 dir = from / far;
-    const glm::vec3 side(dir.x * std::cos(turn) - dir.z * std::sin(turn), 0.0f,
-                         dir.x * std::sin(turn) + dir.z * std::cos(turn));
-    const auto spot = engine().service<eng::Navigation>().samplePosition(goal + side * attackRange, 4.0f);
-    if (!spot || glm::distance(flat(*spot), flat(self)) < 3.0f) {
+    // Picked again only when the target has moved on from where it was picked for.
+    if (!approachSpot_ || glm::distance(flat(goal), flat(approachFor_)) > kRepathDistance) {
+        const float turn = glm::radians(kApproachAngle) * approachSide_;
+        const glm::vec3 dir = from / far;
+        const glm::vec3 side(dir.x * std::cos(turn) - dir.z * std::sin(turn), 0.0f,
+                             dir.x * std::sin(turn) + dir.z * std::cos(turn));
+        approachSpot_ = engine().service<eng::Navigation>().samplePosition(goal + side * attackRange, 4.0f);
+        approachFor_ = goal;
+    }
+    if (!approachSpot_ || glm::distance(flat(*approachSpot_), flat(self)) < 3.0f) {
         approachDone_ = true;
         return goal;
     }
-    return *spot;
+    return *approachSpot_;
 }
 
 void SoldierAI::chase(const eng::GameObject& t) {

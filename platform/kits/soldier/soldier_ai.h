@@ -155,7 +155,9 @@ private:
     float lastHit_ = -1.0f;     // game time a round last reached the target
     int fruitlessFlanks_ = 0;
     bool approachDone_ = false;  // came in from the side, or close from the start
-    float approachSide_ = 1.0f;   // moves to other cover since a round last reached it
+    float approachSide_ = 1.0f;
+    std::optional<glm::vec3> approachSpot_;
+    glm::vec3 approachFor_{0.0f};   // moves to other cover since a round last reached it
     float knownAt_ = -1.0f;     // of the last news of the target: seen, heard, hit by, told
     float lastHeard_ = -1.0f;   // newest noise taken
     float sightedAt_ = 0.0f;    // game time the reaction counts from
