@@ -131,8 +131,11 @@ std::optional<RaycastHit> Physics::raycast(glm::vec3 origin, glm::vec3 direction
     RayWalk walk(filter, origin, dir, len, false);
     // The few movers and odd shapes one by one, then the still boxes by their grid cells, near
     // cells first: a ray across the map that meets a wall a few metres off stops there.
-    for (btCollisionObject* o : world_->others())
-        if (const btBroadphaseProxy* proxy = o->getBroadphaseHandle()) walk.process(proxy);
+    for (btCollisionObject* o : world_->others()) {
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (proxy && walk.entry(proxy->m_aabbMin, proxy->m_aabbMax) <= walk.limit)
+            walk.process(proxy);
+    }
     world_->statics().walkRay(origin, dir, len, walk.limit, [&](Entry* e) {
         walk.test(*e);
         return walk.limit;

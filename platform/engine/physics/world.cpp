@@ -727,6 +727,9 @@ std::optional<SweepHit> World::sweep(const btConvexShape& shape, glm::vec3 from,
                                             o->getWorldTransform(), cb, 0.0f);
     }
     index_.walkBox(lo, hi, [&](Entry* e) {
+        const glm::vec3 near = e->shape.position - e->boxHalf;
+        const glm::vec3 far = e->shape.position + e->boxHalf;
+        if (glm::any(glm::lessThan(far, lo)) || glm::any(glm::greaterThan(near, hi))) return;
         if (!f.accepts(*e)) return;
         const auto h = sweepCapsuleBox(from, d, core, r, e->shape.position, e->boxHalf);
         if (!h || h->fraction >= cb.m_closestHitFraction) return;
