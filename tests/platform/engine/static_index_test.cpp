@@ -170,7 +170,7 @@ protected:
     std::pair<const Collider*, float> everyCollider(glm::vec3 o, glm::vec3 d, float len) const {
         std::pair<const Collider*, float> best{nullptr, len};
         for (const Collider* c : colliders) {
-            if (c->destroyed()) continue;
+            if (c->destroyed()) continue;  // destroyed, not yet freed
             const auto h = phys::intersect(c->worldShape(), o, d, best.second);
             if (h && (!best.first || h->distance < best.second)) best = {c, h->distance};
         }
@@ -219,11 +219,15 @@ TEST_F(BoxField, RaysMeetWhatTestingEveryColliderMeets) {
     expectRaysAgree(2);
     for (int i = 1; i < 160; i += 7)
         e.destroy(colliders[1 + static_cast<std::size_t>(i)]->gameObject());
+    // Destroyed, they read as absent to the queries now and are freed at the frame's end.
+    expectRaysAgree(3);
+    std::erase_if(colliders, [](const Collider* c) { return c->destroyed(); });
     e.frame();
     expectRaysAgree(3);
+    expectRaysAgree(4);
     add("Late", {0, 2, 0}, {6, 4, 6});
     e.frame();
-    expectRaysAgree(4);
+    expectRaysAgree(5);
 }
 
 // ------------------------------------------------------------------ the controller among boxes
