@@ -29,9 +29,6 @@ struct RayHit {
 
 // Walks Bullet's broadphase along the ray and tests the shapes exactly: no margins, and far
 // candidates are skipped once a nearer hit is known.
-// The first stretch of a ray the broadphase is walked over; each next one is four times longer.
-constexpr float kFirstStretch = 12.0f;
-
 struct RayWalk final : btBroadphaseRayCallback {
     RayWalk(const QueryFilter& f, glm::vec3 o, glm::vec3 d, float length, bool every)
         : filter(f), origin(o), dir(d), limit(length), all(every) {
@@ -132,15 +129,17 @@ std::optional<RaycastHit> Physics::raycast(glm::vec3 origin, glm::vec3 direction
     const glm::vec3 dir = glm::normalize(direction);
     const QueryFilter filter{layerMask, triggers == QueryTriggers::Collide, ignore};
     RayWalk walk(filter, origin, dir, len, false);
-    // Near stretches first: a ray across a whole map that meets a wall a few metres off need not
-    // walk the broadphase out to its far end. A hit counts once no later stretch can beat it.
-    float from = 0.0f;
-    for (float to = std::min(len, kFirstStretch); from < len; to = std::min(len, to * 4.0f)) {
-        walk.m_lambda_max = to - from;
-        world_->broadphase.rayTest(bt(origin + dir * from), bt(origin + dir * to), walk);
-        if (!walk.hits.empty() && walk.limit <= to) break;
-        from = to;
+    // The few movers and odd shapes one by one, then the still boxes by their grid cells, near
+    // cells first: a ray across the map that meets a wall a few metres off stops there.
+    for (btCollisionObject* o : world_->others()) {
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (proxy && walk.entry(proxy->m_aabbMin, proxy->m_aabbMax) <= walk.limit)
+            walk.process(proxy);
     }
+    world_->statics().walkRay(origin, dir, len, walk.limit, [&](Entry* e) {
+        walk.test(*e);
+        return walk.limit;
+    });
     if (walk.hits.empty()) return std::nullopt;
     return toHit(*std::min_element(walk.hits.begin(), walk.hits.end(), byDistance), origin, dir);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
@@ -131,6 +133,7 @@ Body& World::add(Rigidbody& rb) {
     b->body->setAngularVelocity(bt(rb.angularVelocity_));
     rb.body_ = b.get();
     bodies.push_back(std::move(b));
+    othersStale = true;
     // Colliders below may now belong to this body.
     for (auto& e : entries)
         if (e->collider->transform().isChildOf(rb.transform())) {
@@ -157,6 +160,7 @@ void World::remove(Body& b) {
     }
     rb.body_ = nullptr;
     std::erase_if(bodies, [&](const auto& p) { return p.get() == &b; });
+    othersStale = true;
 }
 
 Body* World::ownerOf(const Collider& c) const {
@@ -214,11 +218,13 @@ void World::bind(Entry& e, const WorldShape& ws) {
         o.setFriction(kFriction);
         world.addCollisionObject(&o, groupOf(e.layer), maskOf(e.layer));
         ++boundSinceOptimize;
+        (indexable(e) ? indexStale : othersStale) = true;
     }
     e.bound = true;
 }
 
 void World::unbind(Entry& e) {
+    (e.indexed ? indexStale : othersStale) = true;
     if (e.object) {
         world.removeCollisionObject(e.object.get());
         e.object.reset();
@@ -504,6 +510,10 @@ void World::sync(bool step) {
                 o.setWorldTransform(bt(ws.position, ws.rotation));
                 world.updateSingleAabb(&o);
                 e.shape = ws;
+                if (!e.moving() && !e.shifted) {
+                    e.shifted = true;
+                    (e.indexed ? indexStale : othersStale) = true;
+                }
             }
             refilter(e, layer);
         } else {
@@ -678,13 +688,112 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 }  // namespace
 
 std::optional<SweepHit> World::sweep(const btConvexShape& shape, glm::vec3 from, glm::quat rot,
-                                     glm::vec3 to, const QueryFilter& f) const {
+                                     glm::vec3 to, const QueryFilter& f) {
     const glm::vec3 d = to - from;
     const float len = glm::length(d);
     if (len <= 1e-7f) return std::nullopt;
-    SweepCallback cb(f, d / len);
-    world.convexSweepTest(&shape, bt(from, rot), bt(to, rot), cb);
+    const glm::vec3 dir = d / len;
+    SweepCallback cb(f, dir);
+    // Upright capsules and spheres meet the still boxes exactly; anything else is Bullet's.
+    float core = -1.0f;
+    float r = 0.0f;
+    const bool turned = rot.x != 0.0f || rot.y != 0.0f || rot.z != 0.0f;
+    if (!turned && shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+        static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        core = capsule.getHalfHeight();
+        r = capsule.getRadius();
+    } else if (!turned && shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        core = 0.0f;
+        r = static_cast<const btSphereShape&>(shape).getRadius();
+    }
+    if (core < 0.0f) {
+        world.convexSweepTest(&shape, bt(from, rot), bt(to, rot), cb);
+        return cb.hit;
+    }
+    refreshIndex();
+    const glm::vec3 reachOut = glm::vec3(r, r + core, r) + kTouch;
+    const glm::vec3 lo = glm::min(from, to) - reachOut;
+    const glm::vec3 hi = glm::max(from, to) + reachOut;
+    const btTransform a = bt(from, rot);
+    const btTransform b = bt(to, rot);
+    for (btCollisionObject* o : others_) {
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (!proxy || !cb.needsCollision(proxy)) continue;
+        const glm::vec3 plo = gl(proxy->m_aabbMin);
+        const glm::vec3 phi = gl(proxy->m_aabbMax);
+        if (glm::any(glm::lessThan(phi, lo)) || glm::any(glm::greaterThan(plo, hi))) continue;
+        btCollisionWorld::objectQuerySingle(&shape, a, b, o, o->getCollisionShape(),
+                                            o->getWorldTransform(), cb, 0.0f);
+    }
+    index_.walkBox(lo, hi, [&](Entry* e) {
+        const glm::vec3 near = e->shape.position - e->boxHalf;
+        const glm::vec3 far = e->shape.position + e->boxHalf;
+        if (glm::any(glm::lessThan(far, lo)) || glm::any(glm::greaterThan(near, hi))) return;
+        if (!f.accepts(*e)) return;
+        const auto h = sweepCapsuleBox(from, d, core, r, e->shape.position, e->boxHalf);
+        if (!h || h->fraction >= cb.m_closestHitFraction) return;
+        if (glm::dot(h->normal, dir) > -1e-4f) return;
+        cb.m_closestHitFraction = h->fraction;
+        cb.hit = SweepHit{h->fraction, h->point, h->normal, e};
+    });
     return cb.hit;
+}
+
+// ---------------------------------------------------------------- the static index
+
+bool World::indexable(const Entry& e) const {
+    if (!e.object || e.moving() || e.trigger || e.shifted || e.shape.kind != ShapeKind::Box)
+        return false;
+    // Turned by quarter turns only (walls run along either axis): still axis-aligned.
+    const glm::mat3 m = glm::mat3_cast(e.shape.rotation);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) {
+            const float a = std::abs(m[c][r]);
+            if (a > 1e-5f && a < 1.0f - 1e-5f) return false;
+        }
+    return true;
+}
+
+glm::vec3 World::aabbHalf(const Entry& e) {
+    const glm::mat3 m = glm::mat3_cast(e.shape.rotation);
+    glm::vec3 h(0.0f);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            if (std::abs(m[c][r]) > 0.5f) h[r] = e.shape.halfExtents[c];
+    return h;
+}
+
+void World::refreshIndex() {
+    if (indexStale) {
+        std::vector<Entry*> boxes;
+        for (auto& e : entries) {
+            e->indexed = e->bound && indexable(*e);
+            if (!e->indexed) continue;
+            e->boxHalf = aabbHalf(*e);
+            boxes.push_back(e.get());
+        }
+        index_.rebuild(boxes);
+        indexStale = false;
+        othersStale = true;
+    }
+    if (othersStale) {
+        others_.clear();
+        for (auto& e : entries)
+            if (e->object && !e->indexed) others_.push_back(e->object.get());
+        for (auto& bp : bodies) others_.push_back(bp->body.get());
+        othersStale = false;
+    }
+}
+
+StaticIndex& World::statics() {
+    refreshIndex();
+    return index_;
+}
+
+const std::vector<btCollisionObject*>& World::others() {
+    refreshIndex();
+    return others_;
 }
 
 void World::place(Entry& e, glm::vec3 position) {

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/physics/physics.h"
+#include "platform/engine/physics/static_index.h"
 #include "platform/engine/transform.h"
 
 namespace eng::phys {
@@ -68,6 +69,10 @@ struct Entry final : Node {
     Entry* nextResting = nullptr;        // others resting on the same transform
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object;
+    bool indexed = false;        // in the world's static index, not its others
+    glm::vec3 boxHalf{0.0f};     // half extents along the world axes, once indexed
+    bool shifted = false;        // a still collider that was moved once: kept out of the index
+    std::uint32_t stamp = 0;     // the index's last visit, so a query meets it once
 };
 
 // A registered rigid body.
@@ -144,7 +149,11 @@ struct World final : Transform::Watcher {
     std::vector<Pair> touching();
 
     std::optional<SweepHit> sweep(const btConvexShape& shape, glm::vec3 from, glm::quat rot,
-                                  glm::vec3 to, const QueryFilter& filter) const;
+                                  glm::vec3 to, const QueryFilter& filter);
+    // The still boxes in their grid, and every other Bullet object (bodies included), brought
+    // up to date with the bindings.
+    StaticIndex& statics();
+    const std::vector<btCollisionObject*>& others();
     void place(Entry& e, glm::vec3 position);
     glm::vec3 velocityOf(const Entry& e) const;
     // Back into the walk of every sync.
@@ -168,6 +177,8 @@ struct World final : Transform::Watcher {
     std::vector<Pair> pairs;                      // touching after the last step, by key
     std::uint64_t nextId = 1;
     std::uint64_t poseSyncs = 0;  // entries whose pose was looked at again, for tests and benches
+    bool indexStale = true;   // a still box was bound, unbound or moved
+    bool othersStale = true;  // anything else was
     int boundSinceOptimize = 0;  // statics added since the broadphase was last rebuilt
     int optimizeIn = 0;          // steps until it is
 
@@ -195,6 +206,11 @@ private:
     Body* ownerOf(const Collider& c) const;
     int groupOf(int layer) const { return static_cast<int>(1u << layer); }
     int maskOf(int layer) const;
+    bool indexable(const Entry& e) const;
+    static glm::vec3 aabbHalf(const Entry& e);
+    void refreshIndex();
+    StaticIndex index_;
+    std::vector<btCollisionObject*> others_;
 };
 
 }  // namespace eng::phys
