@@ -125,6 +125,8 @@ void addGameOptions(CLI::App& cmd, Options& o, std::string& screen) {
     cmd.add_option("--game", o.game, "shooter or aircombat")->check(CLI::IsMember({"shooter", "aircombat"}));
     intOption(cmd, "--mode", o.mode, 0, 7, "gameplay mode 0..7 (scene = mode + 2)");
     intOption(cmd, "--level", o.level, 0, 19, "mission level 0..19");
+    cmd.add_flag("--timed", o.timed, "deathmatch (modes 4..7): the timed variant");
+    cmd.add_flag("--random", o.random, "deathmatch (modes 4..7): the random map pick");
     intOption(cmd, "--sessions", o.sessions, 1, kMostSessions, "levels or matches in a row");
     cmd.add_option_function<std::string>(
            "--seed", [&o](const std::string& text) { o.seed = *parseUnsignedDecimal(text); },

@@ -10,6 +10,8 @@ namespace runner {
 struct Options {
     std::string game = "shooter";
     int mode = 0;
+    bool timed = false;   // a deathmatch against the clock
+    bool random = false;  // a deathmatch on a map picked at random
     int level = 0;
     int sessions = 1;
     std::uint64_t seed = 1;

@@ -66,7 +66,12 @@ Session::Session(const Options& options) : options_(options) {
 Session::~Session() = default;
 
 void Session::bootGameplay() {
+    if ((options_.timed || options_.random) && modes::isMission(options_.mode))
+        throw UsageError("--timed and --random are for the deathmatch modes 4..7");
     LevelAndModeHandler::currentMode = options_.mode;
+    // As the menu sets them together: a fixed map clears both, a pick sets its own.
+    LevelAndModeHandler::TimerMode = options_.timed;
+    LevelAndModeHandler::random_Mode = options_.random;
     engine_->prefs().setInt(keys::GameMode, options_.mode);
     if (modes::isMission(options_.mode)) engine_->prefs().setInt(keys::LevelSelected, options_.level);
     loadScene(modes::sceneOf(options_.mode));

@@ -31,6 +31,10 @@ void Sight::look(const eng::GameObject& camera) {
 
     auto& radar = engine_.service<kit::HudRadar>();
     for (kit::HudMarker* marker : radar.markers()) {
+        // Teammates carry markers too; only the other side's soldiers are contacts.
+        if (const auto* health = marker->gameObject().getComponentInParent<kit::SoldierHealth>();
+            health && health->team == kit::Team::Player)
+            continue;
         const glm::vec3 chest = marker->worldPosition() + glm::vec3(0.0f, kChest, 0.0f);
         const glm::vec3 to = chest - eye;
         const float distance = glm::length(to);

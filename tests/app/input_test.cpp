@@ -223,3 +223,19 @@ TEST(InputText, EchoEscapesControlBytesAndCutsLongWordsWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The deathmatch picks are refused on a mission with one line; on a match they reach the game.
+TEST_F(Input, TimedAndRandomAreForTheDeathmatchModesOnly) {
+    for (const char* flag : {"--timed", "--random"}) {
+        const auto refused = run(std::string("play --mode 1 ") + flag + " --store :memory:");
+        EXPECT_EQ(refused.status, 2) << flag;
+        EXPECT_EQ(lines(refused.err), 1) << refused.err;
+    }
+    const auto timed = run("play --mode 5 --timed --max-sim-seconds 1 --summary json --quiet --store :memory:");
+    ASSERT_EQ(timed.status, 0) << timed.err;
+    EXPECT_EQ(summary(timed.out)["runs"].at(0)["timed"], true);
+}
+
+}  // namespace

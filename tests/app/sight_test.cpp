@@ -8,6 +8,7 @@
 #include "platform/engine/physics/collider.h"
 #include "platform/kits/hud/hud_radar.h"
 #include "platform/kits/soldier/soldier_def.h"
+#include "platform/kits/soldier/soldier_health.h"
 #include "platform/kits/soldier/soldier_template.h"
 
 namespace {
@@ -60,6 +61,10 @@ TEST_F(SightOfTheField, KnowsOnlyWhatTheViewAndTheRadarShow) {
     EXPECT_FALSE(all[1].seen);
     EXPECT_LT(all[1].chest.z, 0.0f);
     EXPECT_EQ(sight.nearestBlip(), &all[1]);
+
+    // A teammate in plain view is no contact.
+    soldierAt({-6.0f, 0.0f, 14.0f}).getComponent<kit::SoldierHealth>()->team = kit::Team::Player;
+    EXPECT_EQ(look().size(), 2u);
 }
 
 }  // namespace
