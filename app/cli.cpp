@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -353,6 +354,9 @@ int main(int argc, char** argv) {
         if (*balanceCmd) return runBalance(balanceOptions, argv[0]);
         if (*workerCmd) return balanceWorker(workerOptions);
         if (*runCmd) return runScript(options, scriptPath);
+        // Unbounded by the user: the default time is a level's or a match's, each one asked for.
+        if (playCmd->count("--max-sim-seconds") == 0)
+            options.maxSimSeconds = std::min(kLongestRun, kDefaultRunSeconds * options.sessions);
         return play(options);
     } catch (const ScriptSyntaxError& e) {
         return fail(kBadArguments, e.what());

@@ -6,6 +6,9 @@
 
 namespace runner {
 
+// Simulated seconds a level or match may take before a run gives up on it.
+inline constexpr double kDefaultRunSeconds = 600.0;
+
 // Everything the command line can set; every field has a default so the bare command plays.
 struct Options {
     std::string game = "shooter";
@@ -23,7 +26,7 @@ struct Options {
     std::string remoteConfig;
     std::string adsFile;
     double frameTime = 1.0 / 60.0;
-    double maxSimSeconds = 600.0;
+    double maxSimSeconds = kDefaultRunSeconds;
     double skill = 1.0;
     // How the automatic player answers a revive offer: "skill" takes it at skill 0.5 and up and
     // lets it run out below; "never" refuses every offer; "always" takes every one.
