@@ -3,6 +3,7 @@
 #include "ads/Ads_Manager.h"
 #include "aircombat/PerspectiveSwitcher.h"
 #include "deathmatch/NamesManager.h"
+#include "deathmatch/TDMManager.h"
 #include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
 #include "menu/UIManager.h"
@@ -45,6 +46,7 @@ void resetClassWideState() {
     UIManager::reset();
     Ads_Manager::reset();
     NamesManager::reset();
+    TDMManager::reset();
     PerspectiveSwitcher::reset();
     CoinCollector::reset();
     LookAtEnemy::reset();
