@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/session.h"
+#include "deathmatch/TDMManager.h"
 #include "mission/InGameUIManager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/nav/navigation.h"
@@ -24,6 +25,7 @@
 #include "platform/kits/soldier/soldier_health.h"
 #include "platform/kits/soldier/soldier_template.h"
 #include "platform/kits/touch/touch_pieces.h"
+#include "scenes/match_ui.h"
 #include "scenes/mission_ui.h"
 
 namespace runner {
@@ -138,6 +140,23 @@ void AutoPlayer::think() {
     const bool canTap = frame - lastTapFrame_ > kReadFrames;
     namespace ui = scenes::ui;
 
+    // A match's results: read, then on to the next match (continue) or done.
+    for (const int results : {TDMManager::VictoryResults, TDMManager::DefeatResults}) {
+        const std::string_view path = ui::MatchPanels[static_cast<std::size_t>(results)];
+        if (!panelOpen(path)) continue;
+        if (!resultSeen_) {
+            resultSeen_ = true;
+            resultFrame_ = frame;
+            ++results_;
+        }
+        if (frame - resultFrame_ < kReadFrames || !canTap) return;
+        if (results_ >= sessions_) {
+            finished_ = true;
+            return;
+        }
+        tap(std::string(path) + "/" + std::string(ui::MatchContinue));
+        return;
+    }
     if (panelOpen(ui::Panels[InGameUIManager::LevelCompletePanel]) ||
         panelOpen(ui::Panels[InGameUIManager::LevelFailedPanel])) {
         const bool victory = panelOpen(ui::Panels[InGameUIManager::LevelCompletePanel]);

@@ -11,6 +11,8 @@
 #include "platform/kits/fps/weapon_behavior.h"
 #include "platform/kits/soldier/battle.h"
 #include "ads/Ads_Manager.h"
+#include "deathmatch/TDMManager.h"
+#include "deathmatch/TDMPlayerInfo.h"
 #include "mission/InGameUIManager.h"
 #include "mission/PickupTrigger.h"
 #include "mission/TDMController.h"
@@ -101,6 +103,10 @@ void Session::noteLevel() {
     playerDown_ = down;
     if (run.result != "unfinished") return;
     countPlay(run);
+    if (run.match) {
+        noteMatch(run);
+        return;
+    }
     const auto open = [controller](int index) {
         const auto& panels = controller->panels;
         return index < static_cast<int>(panels.size()) && panels[static_cast<std::size_t>(index)] &&
@@ -114,6 +120,27 @@ void Session::noteLevel() {
     run.kills = TDMController::totalKills;
     run.headShots = TDMController::headShots;
     run.cashPaid = controller->TotalRwrd;
+}
+
+// A match is decided once either results panel is up: its scores, the player's row and the
+// most valuable player go into the record.
+void Session::noteMatch(RunRecord& run) {
+    TDMManager* tdm = TDMManager::Instance.get();
+    if (!tdm) return;
+    run.playerTeamKills = tdm->PlayerTeamKills;
+    run.enemyTeamKills = tdm->EnemyTeamKills;
+    const auto shown = [tdm](int index) {
+        const auto& panels = tdm->Panels;
+        return index < static_cast<int>(panels.size()) && panels[static_cast<std::size_t>(index)] &&
+               panels[static_cast<std::size_t>(index)]->activeInHierarchy();
+    };
+    const bool won = shown(TDMManager::VictoryResults);
+    if (!tdm->GameCompleted || (!won && !shown(TDMManager::DefeatResults))) return;
+    run.result = won ? "victory" : "defeat";
+    if (const TDMPlayerInfo* me = tdm->playerRecord()) run.kills = me->kills;
+    if (!tdm->PlayerTeamRankingList.empty() && tdm->PlayerTeamRankingList.front())
+        run.mvp = tdm->PlayerTeamRankingList.front()->myName;
+    noteFights(run);
 }
 
 namespace {

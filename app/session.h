@@ -42,6 +42,7 @@ private:
     void noteLevel();
     void countShots(std::size_t runIndex);
     void noteFights(RunRecord& run);
+    void noteMatch(RunRecord& run);
     // A soldier's step aside is not a move worth measuring a path on.
     static constexpr double kShortestMove = 3.0;
     void countPlay(RunRecord& run);

@@ -8,8 +8,8 @@
 
 namespace scenes {
 
-// Until the menus and matches are built, those scenes hold what the game state needs: their
-// balance display and currency holder.
+// Until the menus are built, the menu scene holds what the game state needs: its balance
+// display and currency holder.
 eng::BuildList shooterBuildList() {
     eng::BuildList list;
     list.add("Splash", [](eng::Engine& e) { e.create("SplashLoader"); });
@@ -17,7 +17,8 @@ eng::BuildList shooterBuildList() {
     for (int map = 1; map <= 4; ++map)
         list.add("Mission" + std::to_string(map),
                  [map](eng::Engine& e) { buildMissionScene(e, map); });
-    for (int map = 1; map <= 4; ++map) list.add("Deathmatch" + std::to_string(map), addBalanceHud);
+    for (int map = 1; map <= 4; ++map)
+        list.add("Deathmatch" + std::to_string(map), [map](eng::Engine& e) { buildDeathmatchScene(e, map); });
     return list;
 }
 

@@ -84,6 +84,7 @@
 #include "platform/kits/touch/touch_pieces.h"
 #include "scenes/balance_hud.h"
 #include "scenes/bot_names.h"
+#include "scenes/match_scene.h"
 #include "scenes/mission_ui.h"
 #include "scenes/tables/guns.h"
 #include "scenes/maps/map_file.h"
@@ -618,10 +619,12 @@ void buildLevelExtras(eng::Engine& e, const MapFile& layout, eng::GameObject& pl
     if (options.stickDiagnostics) player.addComponent<JoysticInputs>();
 }
 
-}  // namespace
 
-void buildMissionScene(eng::Engine& e, int map, const MissionSceneOptions& options) {
-    const MapFile& layout = missionMap(map);
+// The scene every gameplay mode shares: a mission map, or a deathmatch map (match) with the
+// match controller and its panels on top and the missions' waves, pickups, air drop and
+// fly-through left out.
+void buildGameplayScene(eng::Engine& e, const MapFile& layout, int map, bool match,
+                        const MissionSceneOptions& options) {
     NamesManager::setResource(kBotNames);
     buildGround(e, layout);
 
@@ -752,7 +755,7 @@ void buildMissionScene(eng::Engine& e, int map, const MissionSceneOptions& optio
     button(e, rate, leaf(ui::RateNow), controller, "onRateUsNow");
     button(e, rate, leaf(ui::RateLater), controller, "onRateUsLater");
     makePanel(InGameUIManager::GiftPanel, false);
-    makePanel(InGameUIManager::IntroPanel, true);
+    makePanel(InGameUIManager::IntroPanel, !match);
     makePanel(InGameUIManager::EffectsPanel, false);
     auto& kitOffer = makePanel(InGameUIManager::HealthKitOfferPanel, false);
     button(e, kitOffer, leaf(ui::KitOfferAccept), controller, "showAdToAddHealthKit");
@@ -834,8 +837,10 @@ void buildMissionScene(eng::Engine& e, int map, const MissionSceneOptions& optio
 
     // The soldiers of the level and their tables.
     auto& enemiesParent = e.create("Enemies_Parent");
-    waves.LevelDetails = missionWaves(map);
-    waves.enemyToBeSpawned = withLoot(soldierTemplate(map, enemiesParent));
+    if (!match) {
+        waves.LevelDetails = missionWaves(map);
+        waves.enemyToBeSpawned = withLoot(soldierTemplate(map, enemiesParent));
+    }
 
     // The opening: fade, start sound, then the controls.
     auto& opening = gameController.addComponent<EnableCamera>();
@@ -844,10 +849,34 @@ void buildMissionScene(eng::Engine& e, int map, const MissionSceneOptions& optio
     opening.levelLoadFadeRef = fade;
     if (camera) camera->setEnabled(false);
 
+    if (match) {
+        buildMatch(e, {&gameController, &canvas, &controls, &fps, &spawner, map});
+        return;
+    }
     buildPickups(e, layout, gameController);
     buildAirDrop(e, layout, controller);
     buildIntroPath(e, layout);
     buildLevelExtras(e, layout, player, weapons, waves, enemiesParent, options);
+}
+
+// A deathmatch map's points as the shared scene reads them: the player comes in at its team's
+// points, the bots at either side's.
+MapFile matchLayout(const MapFile& map) {
+    MapFile layout = map;
+    layout.playerSpawns = map.teamA;
+    layout.enemySpawns = map.teamA;
+    layout.enemySpawns.insert(layout.enemySpawns.end(), map.teamB.begin(), map.teamB.end());
+    return layout;
+}
+
+}  // namespace
+
+void buildMissionScene(eng::Engine& e, int map, const MissionSceneOptions& options) {
+    buildGameplayScene(e, missionMap(map), map, false, options);
+}
+
+void buildDeathmatchScene(eng::Engine& e, int map) {
+    buildGameplayScene(e, matchLayout(deathmatchMap(map)), map, true, {});
 }
 
 }  // namespace scenes

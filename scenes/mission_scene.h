@@ -15,4 +15,8 @@ struct MissionSceneOptions {
 // soldiers' template and wave tables, the controller and every panel of the level.
 void buildMissionScene(eng::Engine& engine, int map, const MissionSceneOptions& options = {});
 
+// Deathmatch map 1..4 (build index map + 5): the same player, controls and controller on the
+// map, with the match controller, its panels and records and the bots' templates.
+void buildDeathmatchScene(eng::Engine& engine, int map);
+
 }  // namespace scenes

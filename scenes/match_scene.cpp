@@ -1,0 +1,122 @@
+#include "scenes/match_scene.h"
+
+#include <string>
+
+#include "deathmatch/TDMManager.h"
+#include "deathmatch/TDMPlayerInfo.h"
+#include "mission/SpawnManager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+#include "platform/kits/fps/fps_player.h"
+#include "platform/kits/soldier/soldier_template.h"
+#include "scenes/match_ui.h"
+#include "scenes/tables/soldier_tables.h"
+#include "scenes/ui_builder.h"
+
+namespace scenes {
+
+namespace {
+
+// A bot of either side: a soldier of the middle levels' table with its name over its head.
+// The controller sets the team and the link to its record.
+// Bots fight as the middle levels' soldiers do.
+constexpr int kBotLevel = 8;
+
+eng::Template botTemplate(int map) {
+    return {"Bot", [map](eng::Engine& e) -> eng::GameObject& {
+                eng::GameObject& body = kit::buildSoldier(e, missionSoldier(map, kBotLevel));
+                e.create("Name", body).addComponent<eng::ui::Text>();
+                return body;
+            }};
+}
+
+// One kill-feed line: row / {icon, killer, victim}.
+eng::Template feedLine() {
+    return {"Line", [](eng::Engine& e) -> eng::GameObject& {
+                eng::GameObject& line = e.create("Line");
+                eng::GameObject& row = e.create("Row", line);
+                e.create("Icon", row).addComponent<eng::ui::Image>("kill_icon");
+                e.create("Killer", row).addComponent<eng::ui::Text>();
+                e.create("Victim", row).addComponent<eng::ui::Text>();
+                return line;
+            }};
+}
+
+}  // namespace
+
+void buildMatch(eng::Engine& e, const MatchParts& parts) {
+    eng::GameObject& canvas = *parts.canvas;
+    auto& tdm = parts.controller->addComponent<TDMManager>();
+    tdm.player = *parts.player;
+    tdm.Teammate_template = botTemplate(parts.map);
+    tdm.Enemy_template = botTemplate(parts.map);
+
+    // Panels by index: 2 and 3 the results, 4 and 5 the banners, 6 the respawn count, 7 the
+    // count-in; 0 and 1 hold the match-making screen and the scoreboard.
+    auto& match = e.create("Match", canvas);
+    for (int i = 0; i < static_cast<int>(ui::MatchPanels.size()); ++i)
+        tdm.Panels.emplace_back(panel(e, match, ui::leafOf(ui::MatchPanels[static_cast<std::size_t>(i)]), false));
+    for (int results : {TDMManager::VictoryResults, TDMManager::DefeatResults}) {
+        eng::GameObject& p = *tdm.Panels[static_cast<std::size_t>(results)];
+        button(e, p, ui::leafOf(ui::MatchRematch), tdm, "TDMRematch");
+        button(e, p, ui::leafOf(ui::MatchContinue), tdm, "TDMContinue");
+    }
+    tdm.respawnCounterText = label(e, *tdm.Panels[TDMManager::RespawnPanel], "Count");
+    tdm.startingGameTimer = label(e, *tdm.Panels[TDMManager::StartPanel], "Count");
+    eng::GameObject& makingPanel = *tdm.Panels[0];
+    for (int i = 0; i < 4; ++i) {
+        tdm.matchMakingPlayerTexts.emplace_back(label(e, makingPanel, "Ally" + std::to_string(i)));
+        tdm.matchMakingEnemyTexts.emplace_back(label(e, makingPanel, "Rival" + std::to_string(i)));
+        tdm.matchMakingPlayerAvatars.emplace_back(
+            e.create("AllyAvatar" + std::to_string(i), makingPanel).addComponent<eng::ui::Image>());
+        tdm.matchMakingEnemyAvatars.emplace_back(
+            e.create("RivalAvatar" + std::to_string(i), makingPanel).addComponent<eng::ui::Image>());
+    }
+    for (int i = 1; i <= 12; ++i) {
+        tdm.playerAvatarList.push_back("avatar_ally_" + std::to_string(i));
+        tdm.enemyAvatarList.push_back("avatar_rival_" + std::to_string(i));
+    }
+
+    // The in-match HUD: scores, the team's names and bars, the streak, the kill feed.
+    eng::GameObject& controls = *parts.controls;
+    tdm.gameplayObjects = {eng::Ref<eng::GameObject>(controls)};
+    auto& scores = e.create("Scores", controls);
+    tdm.playerTeamKillsText = label(e, scores, "Ours", "00");
+    tdm.EnemyTeamKillsText = label(e, scores, "Theirs", "00");
+    auto& team = e.create("Team", controls);
+    for (int i = 0; i < 4; ++i) {
+        auto& slot = e.create("Mate" + std::to_string(i), team);
+        tdm.teammatesGameplayNames.emplace_back(label(e, slot, "Name"));
+        tdm.teammatesHealthSlide.emplace_back(e.create("Bar", slot).addComponent<eng::ui::Image>("team_bar"));
+    }
+    auto& streak = panel(e, controls, "Streak", false);
+    label(e, streak, "Count");
+    tdm.StreakObject = streak;
+    auto& medal = panel(e, controls, "StreakMedal", false);
+    label(e, medal, "Value");
+    tdm.StreakMedalObj = medal;
+    tdm.whwElement = feedLine();
+    tdm.whwGrid = e.create("KillFeedGrid", controls);
+    tdm.ObjectiveKillsObj = e.create("KillTarget", controls);
+    label(e, *tdm.ObjectiveKillsObj, "Target", std::to_string(TDMManager::kKillTarget));
+    tdm.timerObject = panel(e, controls, "Clock", false);
+    label(e, *tdm.timerObject, "Time");
+
+    // The eight records; the human player's is named "Me".
+    auto& records = e.create("Records");
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 4; ++i) {
+            const bool me = side == 0 && i == TDMManager::kPlayerSlot;
+            auto& r = e.create(me ? "Me" : (side == 0 ? "Ally" : "Rival") + std::to_string(i), records);
+            auto& record = r.addComponent<TDMPlayerInfo>();
+            record.index = i;
+            (side == 0 ? tdm.playerTeamInfoList : tdm.EnemyTeamInfoList).emplace_back(record);
+        }
+
+    // The bots come in at the map's points of both sides.
+    if (parts.spawner) tdm.spawnPoints = parts.spawner->spawnPoints;
+}
+
+}  // namespace scenes
