@@ -2,7 +2,11 @@
 
 #include "ads/Ads_Manager.h"
 #include "aircombat/PerspectiveSwitcher.h"
+#include "deathmatch/BotsManager.h"
 #include "deathmatch/NamesManager.h"
+#include "deathmatch/RandomNumberController.h"
+#include "deathmatch/playRandomVoiceOvers.h"
+#include "deathmatch/setArmsInvincibleState.h"
 #include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
 #include "menu/UIManager.h"
@@ -45,6 +49,10 @@ void resetClassWideState() {
     UIManager::reset();
     Ads_Manager::reset();
     NamesManager::reset();
+    RandomNumberController::reset();
+    playRandomVoiceOvers::reset();
+    BotsManager::reset();
+    setArmsInvincibleState::reset();
     PerspectiveSwitcher::reset();
     CoinCollector::reset();
     LookAtEnemy::reset();
