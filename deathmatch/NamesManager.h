@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace eng {
-class Random;
+class Engine;
 }
 
 // The bot and soldier names, read from the comma-separated "bot_names" text on first use.
@@ -15,15 +17,19 @@ public:
     static inline std::string rawString;
     static inline std::int32_t numberOfNames = 0;
 
-    // Where the text comes from; the game's builder hands over the shipped list.
+    // The text itself, in place of the shipped file.
     static void setResource(std::string_view text);
-    // One name drawn uniformly from the list.
-    static std::string getRandomName(eng::Random& random);
+    // Where the "bot_names" file is read from; by default the game's assets folder.
+    static void setResourceFile(std::filesystem::path file);
+    static std::filesystem::path defaultResourceFile();
+    // One name drawn from the list; empty when the list has no names at all.
+    static std::string getRandomName(eng::Engine& engine);
 
     static void reset();
 
 private:
-    static void load();
-    static inline std::string resource_;  // kept by reset: the shipped text, not run state
+    static void load(eng::Engine& engine);
+    static inline std::optional<std::string> resource_;    // kept by reset: content, not run state
+    static inline std::filesystem::path resourceFile_;     // kept by reset: where the content is
     static inline bool loaded_ = false;
 };

@@ -105,7 +105,7 @@ void SpawnController::startLevel() {
     names.assign(static_cast<std::size_t>(numberToSpawn), std::string());
     initialSpawn();
     TDMController::setRequiredKills();
-    for (std::string& name : names) name = NamesManager::getRandomName(engine().random());
+    for (std::string& name : names) name = NamesManager::getRandomName(engine());
 }
 
 void SpawnController::initialSpawn() {
@@ -157,7 +157,7 @@ void SpawnController::spawn(glm::vec3 position, glm::quat rotation) {
     if (auto* agent = soldier->getComponent<eng::NavAgent>()) agent->setEnabled(true);
     std::string name = numberToSpawn > 0
         ? names[static_cast<std::size_t>(index % numberToSpawn)]
-        : NamesManager::getRandomName(engine().random());
+        : NamesManager::getRandomName(engine());
     if (auto* health = soldier->getComponentInChildren<kit::SoldierHealth>(true))
         health->displayName = name;
     soldier->setName(std::move(name));

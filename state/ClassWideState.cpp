@@ -2,8 +2,12 @@
 
 #include "ads/Ads_Manager.h"
 #include "aircombat/PerspectiveSwitcher.h"
+#include "deathmatch/BotsManager.h"
 #include "deathmatch/NamesManager.h"
+#include "deathmatch/RandomNumberController.h"
 #include "deathmatch/TDMManager.h"
+#include "deathmatch/playRandomVoiceOvers.h"
+#include "deathmatch/setArmsInvincibleState.h"
 #include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
 #include "menu/UIManager.h"
@@ -47,6 +51,10 @@ void resetClassWideState() {
     Ads_Manager::reset();
     NamesManager::reset();
     TDMManager::reset();
+    RandomNumberController::reset();
+    playRandomVoiceOvers::reset();
+    BotsManager::reset();
+    setArmsInvincibleState::reset();
     PerspectiveSwitcher::reset();
     CoinCollector::reset();
     LookAtEnemy::reset();
