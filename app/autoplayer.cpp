@@ -140,7 +140,7 @@ void AutoPlayer::think() {
     const bool canTap = frame - lastTapFrame_ > kReadFrames;
     namespace ui = scenes::ui;
 
-    // A match's results: read, then on to the next match (continue) or done.
+    // A match's results: read, then on to the next match or done.
     for (const int results : {TDMManager::VictoryResults, TDMManager::DefeatResults}) {
         const std::string_view path = ui::MatchPanels[static_cast<std::size_t>(results)];
         if (!panelOpen(path)) continue;
@@ -154,7 +154,9 @@ void AutoPlayer::think() {
             finished_ = true;
             return;
         }
-        tap(std::string(path) + "/" + std::string(ui::MatchContinue));
+        // A rematch plays the next match here (a random or timed pick on another map); continue
+        // would go back to the menu.
+        tap(std::string(path) + "/" + std::string(ui::MatchRematch));
         return;
     }
     if (panelOpen(ui::Panels[InGameUIManager::LevelCompletePanel]) ||

@@ -101,6 +101,9 @@ void Session::noteLevel() {
     const bool down = controller->reviveOfferOpen();
     if (down && !playerDown_) ++run.deaths;
     playerDown_ = down;
+    // A match pays when its scoreboard first shows, a frame or so after the result.
+    if (run.match && run.result != "unfinished")
+        run.cashPaid = engine_->prefs().getInt(keys::Cash) - cashAtStart_;
     if (run.result != "unfinished") return;
     countPlay(run);
     if (run.match) {
@@ -211,6 +214,7 @@ void Session::noteScene() {
     runs_.push_back(run);
     playerDown_ = false;
     pickupsAtStart_ = PickupTrigger::takenCount;
+    cashAtStart_ = engine_->prefs().getInt(keys::Cash);
     engine_->service<kit::Battle>().clearRecords();  // an earlier level's, left unread
     countShots(runs_.size() - 1);
     runStart_ = engine_->time().exactRealtime();

@@ -56,6 +56,7 @@ private:
     std::int64_t seenLoads_ = 0;
     bool playerDown_ = false;
     long long pickupsAtStart_ = 0;
+    int cashAtStart_ = 0;
     double runStart_ = 0.0;
     eng::Ref<eng::GameObject> player_;  // this level's player, for its counters
     std::chrono::steady_clock::time_point wallStart_;

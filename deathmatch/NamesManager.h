@@ -26,6 +26,10 @@ public:
     static std::string getRandomName(eng::Engine& engine);
 
     static void reset();
+    // Reads "bot_names" now unless it was read already (a scene that lists the names itself).
+    static void ensureLoaded(eng::Engine& engine) {
+        if (!loaded_) load(engine);
+    }
 
 private:
     static void load(eng::Engine& engine);

@@ -133,10 +133,17 @@ std::string TDMManager::drawAvatar(std::vector<std::string>& pool) {
     return sprite;
 }
 
+namespace {
+constexpr std::string_view kGuestName = "Guest";
+}  // namespace
+
 eng::Routine TDMManager::selectRandomPlayers() {
     co_await eng::WaitRealtime{0.0};
     if (TDMPlayerInfo* me = at(playerTeamInfoList, kPlayerSlot)) {
-        me->myName = eng::toUpper(engine().prefs().getString(keys::PlayerName));
+        // A profile never opened has no name yet; the profile screen would call it "Guest".
+        std::string name = engine().prefs().getString(keys::PlayerName);
+        if (name.empty()) name = kGuestName;
+        me->myName = eng::toUpper(name);
         setText(teammatesGameplayNames, kPlayerSlot, me->myName);
         if (!tempPlayerAvatarList.empty()) {
             me->avatar = tempPlayerAvatarList.front();

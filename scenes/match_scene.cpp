@@ -2,9 +2,15 @@
 
 #include <string>
 
+#include "deathmatch/CountdownTimer.h"
+#include "deathmatch/NamesManager.h"
+#include "deathmatch/DisplayTeamsData.h"
 #include "deathmatch/TDMManager.h"
+#include "deathmatch/TDMStanding.h"
+#include "deathmatch/matchMakingSounds.h"
 #include "deathmatch/TDMPlayerInfo.h"
 #include "mission/SpawnManager.h"
+#include "platform/engine/anim/timeline.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"
@@ -22,7 +28,9 @@ namespace {
 // A bot of either side: a soldier of the middle levels' table with its name over its head.
 // The controller sets the team and the link to its record.
 // Bots fight as the middle levels' soldiers do.
-constexpr int kBotLevel = 8;
+constexpr int kBotLevel = 2;
+// The match-making screen's animation.
+constexpr float kMatchMakingSeconds = 4.0f;
 
 eng::Template botTemplate(int map) {
     return {"Bot", [map](eng::Engine& e) -> eng::GameObject& {
@@ -42,6 +50,32 @@ eng::Template feedLine() {
                 e.create("Victim", row).addComponent<eng::ui::Text>();
                 return line;
             }};
+}
+
+// The results' table: a row for each of the eight, the team totals.
+void buildScoreboard(eng::Engine& e, eng::GameObject& results) {
+    auto& board = results.addComponent<DisplayTeamsData>();
+    board.youBase = "row_you";
+    board.redTeamTotalKills = label(e, results, "OursTotal");
+    board.blueTeamTotalKills = label(e, results, "TheirsTotal");
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto& ours = e.create("Ours" + std::to_string(i), results);
+        board.redTeamBases[i] = ours.addComponent<eng::ui::Image>("row_base");
+        board.redTeamNames[i] = label(e, ours, "Name");
+        board.redTeamKills[i] = label(e, ours, "Kills");
+        board.redTeamDamage[i] = label(e, ours, "Damage");
+        board.redTeamScores[i] = label(e, ours, "Score");
+        auto& theirs = e.create("Theirs" + std::to_string(i), results);
+        board.blueTeamNames[i] = label(e, theirs, "Name");
+        board.blueTeamKills[i] = label(e, theirs, "Kills");
+        board.blueTeamDamage[i] = label(e, theirs, "Damage");
+        board.blueTeamScores[i] = label(e, theirs, "Score");
+    }
+    board.standing = [] {
+        const TDMManager* m = TDMManager::Instance.get();
+        return m ? TDMStanding{m->PlayerTeamRankingList, m->EnemyTeamRankingList, m->PlayerTeamKills}
+                 : TDMStanding{};
+    };
 }
 
 }  // namespace
@@ -74,10 +108,11 @@ void buildMatch(eng::Engine& e, const MatchParts& parts) {
         tdm.matchMakingEnemyAvatars.emplace_back(
             e.create("RivalAvatar" + std::to_string(i), makingPanel).addComponent<eng::ui::Image>());
     }
-    for (int i = 1; i <= 12; ++i) {
-        tdm.playerAvatarList.push_back("avatar_ally_" + std::to_string(i));
-        tdm.enemyAvatarList.push_back("avatar_rival_" + std::to_string(i));
-    }
+    // A portrait's name is its bot's name: the pools are the names of "bot_names", half a side.
+    NamesManager::ensureLoaded(e);
+    const auto& names = NamesManager::botnames;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!names[i].empty()) (i % 2 ? tdm.enemyAvatarList : tdm.playerAvatarList).push_back(names[i]);
 
     // The in-match HUD: scores, the team's names and bars, the streak, the kill feed.
     eng::GameObject& controls = *parts.controls;
@@ -101,8 +136,9 @@ void buildMatch(eng::Engine& e, const MatchParts& parts) {
     tdm.whwGrid = e.create("KillFeedGrid", controls);
     tdm.ObjectiveKillsObj = e.create("KillTarget", controls);
     label(e, *tdm.ObjectiveKillsObj, "Target", std::to_string(TDMManager::kKillTarget));
-    tdm.timerObject = panel(e, controls, "Clock", false);
-    label(e, *tdm.timerObject, "Time");
+    // Beside the controls, not under them: hiding the controls at a death would stop its count.
+    tdm.timerObject = panel(e, match, "Clock", false);
+    tdm.timerObject->addComponent<eng::ui::Text>("05:00");
 
     // The eight records; the human player's is named "Me".
     auto& records = e.create("Records");
@@ -117,6 +153,32 @@ void buildMatch(eng::Engine& e, const MatchParts& parts) {
 
     // The bots come in at the map's points of both sides.
     if (parts.spawner) tdm.spawnPoints = parts.spawner->spawnPoints;
+
+    // The match-making screen opens the scene; its animation's end starts the match.
+    eng::GameObject& screen = *tdm.Panels[0];
+    screen.setActive(true);
+    auto& making = screen.addComponent<matchMakingSounds>();
+    making.matchMakingParent = screen;
+    making.onEndMatchMaking.connect(tdm, [self = eng::Ref<TDMManager>(tdm)] {
+        if (self) self->startLevel();
+    });
+    auto& animation = screen.addComponent<eng::Timeline>();
+    eng::Clip clip{"MatchMaking", kMatchMakingSeconds, false, {}, {}};
+    clip.events.push_back({0.5f, "playWooshSound", {}});
+    clip.events.push_back({kMatchMakingSeconds - 0.5f, "playTransitionSound", {}});
+    clip.events.push_back({kMatchMakingSeconds, "endMatchMaking", {}});
+    animation.addClip(std::move(clip));
+    animation.setPlayOnEnable("MatchMaking");
+
+    // The timed variant's clock decides the match when it runs out.
+    auto& clock = tdm.timerObject->addComponent<CountdownTimer>();
+    clock.onTimerEnded.connect(tdm, [self = eng::Ref<TDMManager>(tdm)] {
+        if (self) self->checkTargetStatus();
+    });
+
+    // Both results panels carry the scoreboard, which pays the player's row.
+    for (int results : {TDMManager::VictoryResults, TDMManager::DefeatResults})
+        buildScoreboard(e, *tdm.Panels[static_cast<std::size_t>(results)]);
 }
 
 }  // namespace scenes

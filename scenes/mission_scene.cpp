@@ -83,7 +83,6 @@
 #include "platform/kits/touch/touch_controls.h"
 #include "platform/kits/touch/touch_pieces.h"
 #include "scenes/balance_hud.h"
-#include "scenes/bot_names.h"
 #include "scenes/match_scene.h"
 #include "scenes/mission_ui.h"
 #include "scenes/tables/guns.h"
@@ -625,7 +624,6 @@ void buildLevelExtras(eng::Engine& e, const MapFile& layout, eng::GameObject& pl
 // fly-through left out.
 void buildGameplayScene(eng::Engine& e, const MapFile& layout, int map, bool match,
                         const MissionSceneOptions& options) {
-    NamesManager::setResource(kBotNames);
     buildGround(e, layout);
 
     // Environment objects of the four maps (shown by the player spawn), weather effects.
