@@ -25,16 +25,14 @@ namespace scenes {
 
 namespace {
 
-// A bot of either side: a soldier of the middle levels' table with its name over its head.
-// The controller sets the team and the link to its record.
-// Bots fight as the middle levels' soldiers do.
-constexpr int kBotLevel = 2;
 // The match-making screen's animation.
 constexpr float kMatchMakingSeconds = 4.0f;
 
-eng::Template botTemplate(int map) {
-    return {"Bot", [map](eng::Engine& e) -> eng::GameObject& {
-                eng::GameObject& body = kit::buildSoldier(e, missionSoldier(map, kBotLevel));
+// A bot of either side, with its name over its head. The controller sets the team and the
+// link to its record.
+eng::Template botTemplate() {
+    return {"Bot", [](eng::Engine& e) -> eng::GameObject& {
+                eng::GameObject& body = kit::buildSoldier(e, matchSoldier());
                 e.create("Name", body).addComponent<eng::ui::Text>();
                 return body;
             }};
@@ -84,8 +82,8 @@ void buildMatch(eng::Engine& e, const MatchParts& parts) {
     eng::GameObject& canvas = *parts.canvas;
     auto& tdm = parts.controller->addComponent<TDMManager>();
     tdm.player = *parts.player;
-    tdm.Teammate_template = botTemplate(parts.map);
-    tdm.Enemy_template = botTemplate(parts.map);
+    tdm.Teammate_template = botTemplate();
+    tdm.Enemy_template = botTemplate();
 
     // Panels by index: 2 and 3 the results, 4 and 5 the banners, 6 the respawn count, 7 the
     // count-in; 0 and 1 hold the match-making screen and the scoreboard.

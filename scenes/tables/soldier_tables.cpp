@@ -36,15 +36,30 @@ constexpr std::array<SoldierLevel, 20> kLevels = {{
 // What each map after the first adds to every row.
 constexpr SoldierLevel kMapStep = {0.02f, 0.015f, -0.01f, 0.015f, 0.15f, 0};
 
+// The bots of a deathmatch, both sides alike: soldiers of an even fight, not a mission's ladder.
+constexpr SoldierLevel kMatchBot = {1.0f, 0.55f, 0.55f, 0.85f, 8.0f, 1};
+
 }  // namespace
 
 const SoldierLevel& soldierLevel(int level) {
     return kLevels[static_cast<std::size_t>(std::clamp(level, 0, 19))];
 }
 
+namespace {
+
+kit::SoldierDef soldierFrom(const SoldierLevel& row, float steps, int level);
+
+}  // namespace
+
 kit::SoldierDef missionSoldier(int map, int level) {
-    const SoldierLevel& row = soldierLevel(level);
-    const float steps = static_cast<float>(std::clamp(map, 1, 4) - 1);
+    return soldierFrom(soldierLevel(level), static_cast<float>(std::clamp(map, 1, 4) - 1), level);
+}
+
+kit::SoldierDef matchSoldier() { return soldierFrom(kMatchBot, 0.0f, 10); }
+
+namespace {
+
+kit::SoldierDef soldierFrom(const SoldierLevel& row, float steps, int level) {
     const float accuracy = std::clamp(row.accuracy + steps * kMapStep.accuracy, 0.0f, 1.0f);
     const float rise = static_cast<float>(std::clamp(level, 0, 19)) / 19.0f;
     kit::SoldierDef d;
@@ -61,5 +76,7 @@ kit::SoldierDef missionSoldier(int map, int level) {
     d.speed = 3.0f + 1.0f * rise;
     return d;
 }
+
+}  // namespace
 
 }  // namespace scenes

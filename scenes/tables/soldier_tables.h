@@ -19,4 +19,7 @@ const SoldierLevel& soldierLevel(int level);
 // The soldier of a level of map 1..4, from its row.
 kit::SoldierDef missionSoldier(int map, int level);
 
+// A deathmatch bot, either side.
+kit::SoldierDef matchSoldier();
+
 }  // namespace scenes
