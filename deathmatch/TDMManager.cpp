@@ -8,6 +8,7 @@
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfig.h"
 #include "deathmatch/TDMPlayerInfo.h"
+#include "deathmatch/setArmsInvincibleState.h"
 #include "deathmatch/TdmInfoContainer.h"
 #include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
@@ -456,6 +457,9 @@ void TDMManager::onPlayerDeath() {
 
 void TDMManager::onPlayerRespawn() {
     playerCountedDead_ = false;
+    // Fifteen seconds untouchable after coming back, so a respawn is not a second death.
+    stopRoutine(invincible_);
+    invincible_ = startRoutine(playerInvincibleTimer());
     enableDisableGameplay(true);
     if (auto* b = bar(teammatesHealthSlide, kPlayerSlot)) {
         b->setFillAmount(1.0f);
@@ -476,8 +480,14 @@ eng::Routine TDMManager::respawnDelay() {
 
 eng::Routine TDMManager::playerInvincibleTimer() {
     engine().log().line("Invincible start");
-    co_await eng::WaitSeconds{kInvincibleSeconds};
+    // Held every frame: the respawn's one-second refill drops the shield as it ends.
+    for (float held = 0.0f; held < kInvincibleSeconds; held += engine().time().deltaTime()) {
+        if (GameCompleted) break;
+        if (kit::FPSPlayer* p = thePlayer()) p->invulnerable = true;
+        co_await eng::NextFrame{};
+    }
     if (kit::FPSPlayer* p = thePlayer()) p->invulnerable = false;
+    if (auto* arms = setArmsInvincibleState::armsInvincibleState.get()) arms->checkAndSetInvincible();
     engine().log().line("Invincible End");
 }
 

@@ -91,6 +91,7 @@ public:
     std::int32_t teammateSpawnIndex = 0;
     std::int32_t streakNumber = 0;
     eng::RoutineHandle playerRespawnRoutine;
+    eng::RoutineHandle invincible_;  // the 15 s after a respawn
     std::int32_t EnemyTeamKills = 0;
     std::int32_t PlayerTeamKills = 0;
     bool GameCompleted = false;

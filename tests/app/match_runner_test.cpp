@@ -64,19 +64,19 @@ TEST_F(MatchRunner, RandomPicksChainWithNoMapTwiceInARowAndTheSameSeedReplays) {
 }
 
 // The player's team wins most of its matches with a player who plays, and loses most with one
-// who stands.
+// who stands and never fires (automatic fire off: with it on, the gun fires by itself).
 TEST_F(MatchRunner, SkillDecidesMostMatches) {
-    const auto wins = [this](const std::string& skill) {
+    const auto wins = [this](const std::string& how) {
         int won = 0;
         for (int seed = 1; seed <= 10; ++seed) {
             const auto j = play("--mode " + std::to_string(4 + seed % 4) + " --seed " +
-                                std::to_string(seed) + " --skill " + skill);
+                                std::to_string(seed) + " " + how);
             won += j["runs"].at(0)["result"] == "victory";
         }
         return won;
     };
-    EXPECT_GT(wins("1"), 5);
-    EXPECT_LT(wins("0"), 5);
+    EXPECT_GT(wins("--skill 1"), 5);
+    EXPECT_LT(wins("--skill 0 --set AUTO_SHOOT=0"), 5);
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST_F(Match, SpawnDrawEndsWithOnePointNearOrNone) {
     EXPECT_EQ(tdm->chooseSpawnPoint(), -1);
 }
 
-TEST_F(Match, PlayerRespawnsAfterTheCountdownAndCanBeKilledAgain) {
+TEST_F(Match, PlayerRespawnsAfterTheCountdownIsUntouchableAWhileAndCanBeKilledAgain) {
     build();
     startMatch();
     player->applyDamage(botShot(*enemy(0), 150));
@@ -288,7 +288,14 @@ TEST_F(Match, PlayerRespawnsAfterTheCountdownAndCanBeKilledAgain) {
     EXPECT_FALSE(panelShown(TDMManager::RespawnPanel));
     EXPECT_TRUE(gameplay->activeSelf());
     EXPECT_FALSE(tdm->playerCountedDead());
+    // Untouchable for fifteen seconds after coming back, through the refill's own end.
     engine.runFor(2.0);
+    EXPECT_TRUE(player->invulnerable);
+    player->applyDamage(botShot(*enemy(1), 150));
+    EXPECT_FALSE(player->dead);
+    EXPECT_EQ(tdm->EnemyTeamKills, 1);
+    engine.runFor(13.5);
+    EXPECT_FALSE(player->invulnerable);
     player->applyDamage(botShot(*enemy(1), 150));
     EXPECT_EQ(tdm->EnemyTeamKills, 2) << "the counted-dead mark cleared on respawn";
     EXPECT_EQ(theirs(1).kills, 1);
