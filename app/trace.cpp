@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "deathmatch/TDMManager.h"
 #include "menu/SoundMananger.h"
 #include "mission/CountManager.h"
 #include "mission/InGameUIManager.h"
@@ -249,6 +250,9 @@ void TraceWriter::writePanels(eng::Engine& e) {
         shown(controller->victoryObject);
         shown(controller->defeatObject);
         shown(controller->LoadingScreen);
+        // A match's own: match-making, count-in, respawn, banners, results.
+        if (const auto* match = TDMManager::Instance.get())
+            for (const auto& p : match->Panels) shown(p);
     } else {
         for (eng::GameObject* root : e.roots()) {
             if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;

@@ -5,17 +5,21 @@
 #include "deathmatch/CountdownTimer.h"
 #include "deathmatch/NamesManager.h"
 #include "deathmatch/DisplayTeamsData.h"
+#include "deathmatch/MVP_Info_Display.h"
 #include "deathmatch/TDMManager.h"
 #include "deathmatch/TDMStanding.h"
 #include "deathmatch/matchMakingSounds.h"
+#include "deathmatch/playRandomVoiceOvers.h"
 #include "deathmatch/TDMPlayerInfo.h"
 #include "mission/SpawnManager.h"
 #include "platform/engine/anim/timeline.h"
+#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/kits/fps/fps_player.h"
+#include "platform/kits/soldier/soldier_ai.h"
 #include "platform/kits/soldier/soldier_template.h"
 #include "scenes/match_ui.h"
 #include "scenes/tables/soldier_tables.h"
@@ -50,6 +54,13 @@ eng::Template feedLine() {
             }};
 }
 
+// Where the match stands, as the results views read it.
+TDMStanding standingNow() {
+    const TDMManager* m = TDMManager::Instance.get();
+    return m ? TDMStanding{m->PlayerTeamRankingList, m->EnemyTeamRankingList, m->PlayerTeamKills}
+             : TDMStanding{};
+}
+
 // The results' table: a row for each of the eight, the team totals.
 void buildScoreboard(eng::Engine& e, eng::GameObject& results) {
     auto& board = results.addComponent<DisplayTeamsData>();
@@ -69,11 +80,30 @@ void buildScoreboard(eng::Engine& e, eng::GameObject& results) {
         board.blueTeamDamage[i] = label(e, theirs, "Damage");
         board.blueTeamScores[i] = label(e, theirs, "Score");
     }
-    board.standing = [] {
-        const TDMManager* m = TDMManager::Instance.get();
-        return m ? TDMStanding{m->PlayerTeamRankingList, m->EnemyTeamRankingList, m->PlayerTeamKills}
-                 : TDMStanding{};
-    };
+    board.standing = standingNow;
+}
+
+// The most valuable player and the team's portraits.
+void buildMostValuable(eng::Engine& e, eng::GameObject& results) {
+    auto& mvpObject = e.create("MostValuable", results);
+    auto& mvp = mvpObject.addComponent<MVP_Info_Display>();
+    for (std::size_t i = 0; i < 4; ++i) mvp.MVP_Team_Names[i] = label(e, mvpObject, "Name" + std::to_string(i));
+    mvp.MVP_Kills = label(e, mvpObject, "Kills");
+    for (std::size_t i = 0; i < 3; ++i)
+        mvp.teammatesImgs[i] = e.create("Mate" + std::to_string(i), mvpObject).addComponent<eng::ui::Image>();
+    mvp.standing = standingNow;
+}
+
+// Every shot a bot fires may set a voice off.
+eng::Template withVoices(eng::Template bot) {
+    return {bot.name, [bot](eng::Engine& en) -> eng::GameObject& {
+                eng::GameObject& body = bot.build(en);
+                if (auto* ai = body.getComponent<kit::SoldierAI>())
+                    ai->onShot.connect(body, [](kit::SoldierAI&, const kit::Shot&) {
+                        if (auto* v = playRandomVoiceOvers::instance.get()) v->playRandomVoices();
+                    });
+                return body;
+            }};
 }
 
 }  // namespace
@@ -174,9 +204,21 @@ void buildMatch(eng::Engine& e, const MatchParts& parts) {
         if (self) self->checkTargetStatus();
     });
 
-    // Both results panels carry the scoreboard, which pays the player's row.
-    for (int results : {TDMManager::VictoryResults, TDMManager::DefeatResults})
-        buildScoreboard(e, *tdm.Panels[static_cast<std::size_t>(results)]);
+    // Both results panels carry the scoreboard, which pays the player's row, and the most
+    // valuable player's view.
+    for (int results : {TDMManager::VictoryResults, TDMManager::DefeatResults}) {
+        eng::GameObject& p = *tdm.Panels[static_cast<std::size_t>(results)];
+        buildScoreboard(e, p);
+        buildMostValuable(e, p);
+    }
+
+    // The battle voice-overs, at most one every one to five seconds of a fire fight.
+    auto& voices = parts.controller->addComponent<playRandomVoiceOvers>();
+    voices.voiceOverSource = parts.controller->addComponent<eng::AudioSource>("battle_voice");
+    voices.audioClipArray = {"voice_cover_me", "voice_enemy_spotted", "voice_move_up",
+                             "voice_reloading", "voice_taking_fire"};
+    for (eng::Template* side : {&tdm.Teammate_template, &tdm.Enemy_template})
+        *side = withVoices(*side);
 }
 
 }  // namespace scenes
