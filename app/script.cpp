@@ -19,6 +19,7 @@
 #include "platform/engine/ui/tap.h"
 #include "platform/engine/ui/text.h"
 #include "state/LevelAndModeHandler.h"
+#include "scenes/match_ui.h"
 #include "scenes/mission_ui.h"
 #include "state/PrefKeys.h"
 #include "state/CashManager.h"
@@ -221,8 +222,9 @@ std::string Player::play(const std::vector<std::string>& w) {
 // Lets the automatic player fight until the panel of the outcome is up.
 std::string Player::autoplay(const std::string& outcome, double seconds) {
     namespace ui = scenes::ui;
-    const auto won = [this] { return open(ui::Panels[1]); };
-    const auto lost = [this] { return open(ui::Panels[2]); };
+    // A level's result panels, or a match's.
+    const auto won = [this] { return open(ui::Panels[1]) || open(ui::MatchPanels[2]); };
+    const auto lost = [this] { return open(ui::Panels[2]) || open(ui::MatchPanels[3]); };
     const auto down = [this] { return open(ui::Panels[4]); };
     AutoPlayer player(s_, skill_, 1);
     const double end = e_.time().exactRealtime() + seconds;
