@@ -79,6 +79,8 @@ BalanceRun balanceRunFromJson(const nlohmann::json& j) {
     r.engagementSeconds = optionalNumber(j, "engagementSeconds");
     r.pathRatio = optionalNumber(j, "pathRatio");
     r.coverShare = optionalNumber(j, "coverShare");
+    if (j.contains("playerTeamKills") && j.contains("enemyTeamKills"))
+        r.margin = j["playerTeamKills"].get<int>() - j["enemyTeamKills"].get<int>();
     return r;
 }
 
@@ -90,6 +92,7 @@ nlohmann::json toJson(const BalanceRun& r) {
     putOptional(j, "engagementSeconds", r.engagementSeconds);
     putOptional(j, "pathRatio", r.pathRatio);
     putOptional(j, "coverShare", r.coverShare);
+    if (r.margin) j["margin"] = *r.margin;
     return j;
 }
 
@@ -112,7 +115,7 @@ std::vector<LevelRow> aggregate(const std::vector<BalanceRun>& runs) {
         row.mode = key.first;
         row.level = key.second;
         row.runs = static_cast<int>(group.size());
-        std::vector<double> seconds, engagement, path, cover;
+        std::vector<double> seconds, engagement, path, cover, margins;
         double playedSeconds = 0.0;
         long long hits = 0, shots = 0, kills = 0, cash = 0;
         for (const BalanceRun* r : group) {
@@ -127,6 +130,7 @@ std::vector<LevelRow> aggregate(const std::vector<BalanceRun>& runs) {
             if (r->engagementSeconds) engagement.push_back(*r->engagementSeconds);
             if (r->pathRatio) path.push_back(*r->pathRatio);
             if (r->coverShare) cover.push_back(*r->coverShare);
+            if (r->margin) margins.push_back(*r->margin);
         }
         row.medianSeconds = median(seconds).value_or(0.0);
         // Over all the time its seeds played, so a short run does not weigh like a long one.
@@ -136,6 +140,7 @@ std::vector<LevelRow> aggregate(const std::vector<BalanceRun>& runs) {
         row.medianEngagement = median(engagement);
         row.medianPathRatio = median(path);
         row.medianCoverShare = median(cover);
+        row.medianMargin = median(margins);
         rows.push_back(row);
     }
     return rows;
@@ -152,7 +157,7 @@ std::string percent(const std::optional<double>& share) {
 }
 
 struct Extras {
-    bool engagement = false, path = false, cover = false;
+    bool engagement = false, path = false, cover = false, margin = false;
 };
 
 Extras extrasOf(const std::vector<LevelRow>& rows) {
@@ -161,6 +166,7 @@ Extras extrasOf(const std::vector<LevelRow>& rows) {
         e.engagement |= r.medianEngagement.has_value();
         e.path |= r.medianPathRatio.has_value();
         e.cover |= r.medianCoverShare.has_value();
+        e.margin |= r.medianMargin.has_value();
     }
     return e;
 }
@@ -174,6 +180,7 @@ std::string balanceTable(const std::vector<LevelRow>& rows) {
     if (extra.engagement) out += fmt::format(" {:>8}", "engage s");
     if (extra.path) out += fmt::format(" {:>5}", "path");
     if (extra.cover) out += fmt::format(" {:>6}", "cover");
+    if (extra.margin) out += fmt::format(" {:>6}", "margin");
     out += "\n";
     for (const auto& r : rows) {
         out += fmt::format("{:>4} {:>5} {:>6} {:>5} {:>8.1f} {:>8} {:>10} {:>8.0f}", r.mode, r.level,
@@ -183,6 +190,7 @@ std::string balanceTable(const std::vector<LevelRow>& rows) {
         if (extra.engagement) out += fmt::format(" {:>8}", shown(r.medianEngagement, "{:.1f}"));
         if (extra.path) out += fmt::format(" {:>5}", shown(r.medianPathRatio, "{:.2f}"));
         if (extra.cover) out += fmt::format(" {:>6}", percent(r.medianCoverShare));
+        if (extra.margin) out += fmt::format(" {:>6}", shown(r.medianMargin, "{:+.0f}"));
         out += "\n";
     }
     return out;
@@ -330,12 +338,16 @@ std::string balancePage(const std::vector<LevelRow>& rows, const ReportInfo& inf
                       [](const LevelRow& r) { return r.medianPathRatio; }, std::nullopt);
     if (extra.cover)
         page += chart(rows, "Time in cover", [](const LevelRow& r) { return r.medianCoverShare; }, 1.0);
+    if (extra.margin)
+        page += chart(rows, "Match score margin", [](const LevelRow& r) { return r.medianMargin; },
+                      std::nullopt);
 
     page += "<table><tr><th>map</th><th>level</th><th>wins</th><th>downs</th><th>time s</th>"
             "<th>hits/min</th><th>shots/kill</th><th>cash/run</th>";
     if (extra.engagement) page += "<th>engage s</th>";
     if (extra.path) page += "<th>path</th>";
     if (extra.cover) page += "<th>cover</th>";
+    if (extra.margin) page += "<th>margin</th>";
     page += "</tr>\n";
     for (const auto& r : rows) {
         page += fmt::format("<tr><td>{}</td><td>{}</td><td>{}/{}</td><td>{}</td><td>{:.1f}</td><td>{}</td>"
@@ -345,6 +357,7 @@ std::string balancePage(const std::vector<LevelRow>& rows, const ReportInfo& inf
         if (extra.engagement) page += "<td>" + shown(r.medianEngagement, "{:.1f}") + "</td>";
         if (extra.path) page += "<td>" + shown(r.medianPathRatio, "{:.2f}") + "</td>";
         if (extra.cover) page += "<td>" + percent(r.medianCoverShare) + "</td>";
+        if (extra.margin) page += "<td>" + shown(r.medianMargin, "{:+.0f}") + "</td>";
         page += "</tr>\n";
     }
     page += "</table></body></html>\n";

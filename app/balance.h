@@ -29,6 +29,7 @@ struct BalanceRun {
     std::optional<double> engagementSeconds;
     std::optional<double> pathRatio;
     std::optional<double> coverShare;
+    std::optional<int> margin;  // a match's: the player's team's score less the other's
 };
 
 // The worker's line: the level's summary record with the seed. Throws on a line of another shape.
@@ -49,6 +50,7 @@ struct LevelRow {
     std::optional<double> medianEngagement;
     std::optional<double> medianPathRatio;
     std::optional<double> medianCoverShare;
+    std::optional<double> medianMargin;  // matches only
 
     double winRate() const { return runs > 0 ? static_cast<double>(wins) / runs : 0.0; }
 };

@@ -22,6 +22,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "state/GameModes.h"
 #include "app/autoplayer.h"
 #include "app/balance.h"
 #include "app/session.h"
@@ -174,8 +175,11 @@ int runBalance(const BalanceOptions& b, const char* self) {
     // The hardest levels first, so the long runs do not trail at the end.
     std::deque<Job> queue;
     for (auto level = b.levels.rbegin(); level != b.levels.rend(); ++level)
-        for (const int mode : b.modes)
-            for (const int seed : b.seeds) queue.push_back({mode, *level, seed});
+        for (const int mode : b.modes) {
+            // A match has no levels: one row a map, played once a seed.
+            if (!modes::isMission(mode) && *level != b.levels.front()) continue;
+            for (const int seed : b.seeds) queue.push_back({mode, modes::isMission(mode) ? *level : 0, seed});
+        }
     const int total = static_cast<int>(queue.size());
     const int count = std::min(b.jobs > 0 ? b.jobs : coresAvailable(), total);
 

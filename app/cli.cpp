@@ -309,7 +309,8 @@ int main(int argc, char** argv) {
 
     BalanceOptions balanceOptions;
     auto* balanceCmd = app.add_subcommand("balance", "play many levels by itself and report the difficulty");
-    rangesOption(*balanceCmd, "--modes", balanceOptions.modes, 0, 3, "mission maps, as 0-3 or 0,2");
+    rangesOption(*balanceCmd, "--modes", balanceOptions.modes, 0, 7,
+                 "mission maps 0..3 and deathmatch maps 4..7, as 0-3, 0,2 or 4-7");
     rangesOption(*balanceCmd, "--levels", balanceOptions.levels, 0, 19, "levels, as 0-19 or 0,5,10");
     rangesOption(*balanceCmd, "--seeds", balanceOptions.seeds, 0, kMostSeed, "seeds, as 1-10");
     intOption(*balanceCmd, "--jobs", balanceOptions.jobs, 1, kMostJobs, "worker processes (default: one a core)");

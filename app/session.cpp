@@ -98,7 +98,13 @@ void Session::noteLevel() {
     auto* controller = InGameUIManager::instance.get();
     if (runs_.empty() || !controller) return;
     RunRecord& run = runs_.back();
-    const bool down = controller->reviveOfferOpen();
+    // Down: the revive offer in a mission, the respawn count in a match.
+    bool down = controller->reviveOfferOpen();
+    if (const TDMManager* match = TDMManager::Instance.get(); match && run.match) {
+        const auto& panels = match->Panels;
+        const auto respawn = static_cast<std::size_t>(TDMManager::RespawnPanel);
+        down = respawn < panels.size() && panels[respawn] && panels[respawn]->activeInHierarchy();
+    }
     if (down && !playerDown_) ++run.deaths;
     playerDown_ = down;
     // A match pays when its scoreboard first shows, a frame or so after the result.

@@ -196,7 +196,7 @@ TEST_F(BalanceRunner, ReportsATableAndAPageAndRefusesBadLists) {
     EXPECT_NE(html.find("<polyline"), std::string::npos);
     EXPECT_NE(html.find("map 3"), std::string::npos);
 
-    for (const char* bad : {"--levels 5-2", "--levels 20", "--modes 4", "--seeds ''", "--jobs 0",
+    for (const char* bad : {"--levels 5-2", "--levels 20", "--modes 8", "--seeds ''", "--jobs 0",
                             "--skill 2", "--revive maybe"}) {
         const auto refused = run(std::string("balance ") + bad);
         EXPECT_EQ(refused.status, 2) << bad;
@@ -204,6 +204,26 @@ TEST_F(BalanceRunner, ReportsATableAndAPageAndRefusesBadLists) {
         EXPECT_EQ(refused.out, "") << bad;
     }
     EXPECT_EQ(run("balance --levels 0 --html '" + (dir_ / "no" / "such" / "dir.html").string() + "'").status, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Matches have no levels: one row a map, with the median score margin beside the wins.
+TEST_F(BalanceRunner, MatchesGetOneRowAMapWithTheirScoreMargin) {
+    const auto r = run("balance --modes 4,6 --levels 0-3 --seeds 1-2 --jobs 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string header, line;
+    std::getline(lines, header);
+    EXPECT_NE(header.find("margin"), std::string::npos) << header;
+    std::vector<std::string> rows;
+    while (std::getline(lines, line))
+        if (!line.empty() && line.find("runs on") == std::string::npos) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 2u) << r.out;
+    EXPECT_EQ(rows[0].substr(0, 10), "   4     0");
+    EXPECT_EQ(rows[1].substr(0, 10), "   6     0");
 }
 
 }  // namespace
