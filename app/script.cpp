@@ -77,6 +77,10 @@ std::string checkShape(const std::vector<std::string>& w) {
     };
     if (c == "load") return n == 2 ? "" : "load needs SCENE";
     if (c == "mode") return n == 2 && eng::parseInt(w[1]) ? "" : "mode needs a number";
+    if (c == "pick")
+        return n == 2 && (w[1] == "map" || w[1] == "random" || w[1] == "timed")
+                   ? ""
+                   : "pick needs map|random|timed";
     if (c == "skill")
         return n == 2 && number(w[1]) && *number(w[1]) >= 0 && *number(w[1]) <= 1
                    ? ""
@@ -166,6 +170,10 @@ std::string Player::play(const std::vector<std::string>& w) {
     } else if (c == "mode") {
         LevelAndModeHandler::currentMode = *eng::parseInt(w[1]);
         e_.prefs().setInt(keys::GameMode, LevelAndModeHandler::currentMode);
+    } else if (c == "pick") {
+        // As the menu's deathmatch picks set them: a fixed map clears both.
+        LevelAndModeHandler::random_Mode = w[1] == "random";
+        LevelAndModeHandler::TimerMode = w[1] == "timed";
     } else if (c == "set") {
         try {
             // As the runner's --set: on a fresh store, over its first-run values, not under.
