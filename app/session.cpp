@@ -146,7 +146,10 @@ void Session::noteMatch(RunRecord& run) {
     const bool won = shown(TDMManager::VictoryResults);
     if (!tdm->GameCompleted || (!won && !shown(TDMManager::DefeatResults))) return;
     run.result = won ? "victory" : "defeat";
-    if (const TDMPlayerInfo* me = tdm->playerRecord()) run.kills = me->kills;
+    if (const TDMPlayerInfo* me = tdm->playerRecord()) {
+        run.kills = me->kills;
+        run.damage = me->damage;
+    }
     if (!tdm->PlayerTeamRankingList.empty() && tdm->PlayerTeamRankingList.front())
         run.mvp = tdm->PlayerTeamRankingList.front()->myName;
     noteFights(run);

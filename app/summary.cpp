@@ -44,6 +44,7 @@ std::string toJson(const Summary& s) {
             run["enemyTeamKills"] = r.enemyTeamKills;
             run["timed"] = r.timed;
             run["mvp"] = r.mvp;
+            run["damage"] = rounded(r.damage, 1);
         }
         runs.push_back(std::move(run));
     }

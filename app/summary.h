@@ -32,6 +32,7 @@ struct RunRecord {
     int enemyTeamKills = 0;
     bool timed = false;
     std::string mvp;
+    double damage = 0.0;  // a match's: what the player took from bots' bullets short of a kill
 };
 
 struct AdCounts {

@@ -225,6 +225,8 @@ SoundMananger& buildSoundManager(eng::Engine& e) {
     sound.HeadShot_Sound = "headshot";
     sound.EnemyDown = "enemy_down";
     sound.reloadingSound = "reload";
+    // A match's count-in voices, played from 3 down to 1.
+    sound.startingGameSounds = {"count_one", "count_two", "count_three"};
     return sound;
 }
 
