@@ -483,7 +483,10 @@ eng::Routine TDMManager::playerInvincibleTimer() {
     // Held every frame: the respawn's one-second refill drops the shield as it ends.
     for (float held = 0.0f; held < kInvincibleSeconds; held += engine().time().deltaTime()) {
         if (GameCompleted) break;
-        if (kit::FPSPlayer* p = thePlayer()) p->invulnerable = true;
+        if (kit::FPSPlayer* p = thePlayer(); p && !p->invulnerable) {
+            p->invulnerable = true;
+            if (auto* arms = setArmsInvincibleState::armsInvincibleState.get()) arms->checkAndSetInvincible();
+        }
         co_await eng::NextFrame{};
     }
     if (kit::FPSPlayer* p = thePlayer()) p->invulnerable = false;

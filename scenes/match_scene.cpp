@@ -10,8 +10,10 @@
 #include "deathmatch/TDMStanding.h"
 #include "deathmatch/matchMakingSounds.h"
 #include "deathmatch/playRandomVoiceOvers.h"
+#include "deathmatch/setArmsInvincibleState.h"
 #include "deathmatch/TDMPlayerInfo.h"
 #include "mission/SpawnManager.h"
+#include "platform/engine/anim/renderer.h"
 #include "platform/engine/anim/timeline.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -210,6 +212,20 @@ void buildMatch(eng::Engine& e, const MatchParts& parts) {
         eng::GameObject& p = *tdm.Panels[static_cast<std::size_t>(results)];
         buildScoreboard(e, p);
         buildMostValuable(e, p);
+    }
+
+    // The player's arms show the invincible look through the fifteen seconds after a respawn.
+    eng::GameObject* hands = e.find("Player/MainCamera/Hands", true);
+    if (auto* renderer = hands ? hands->getComponent<eng::Renderer>() : nullptr) {
+        auto& arms = hands->addComponent<setArmsInvincibleState>();
+        arms.fPSPlayer = *parts.player;
+        arms.invincibleMaterial = eng::Material("arms_invincible");
+        arms.invincibleHands = eng::Material("hands_invincible");
+        arms.invincibleSleeve = eng::Material("sleeve_invincible");
+        arms.normalMaterial = eng::Material("arms");
+        arms.normalHands = eng::Material("hands");
+        arms.normalSleeve = eng::Material("sleeve");
+        arms.skinnedMesh = {eng::Ref<eng::Renderer>(*renderer)};
     }
 
     // The battle voice-overs, at most one every one to five seconds of a fire fight.
