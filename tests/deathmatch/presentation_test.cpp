@@ -5,11 +5,13 @@
 
 #include "deathmatch/BotsManager.h"
 #include "deathmatch/RandomTextChanger.h"
+#include "deathmatch/SquadMemberSetter.h"
 #include "deathmatch/matchMakingSounds.h"
 #include "deathmatch/playRandomVoiceOvers.h"
 #include "deathmatch/setArmsInvincibleState.h"
 #include "menu/SoundMananger.h"
 #include "platform/engine/audio/audio.h"
+#include "platform/kits/soldier/squad.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/slider.h"
@@ -209,6 +211,34 @@ TEST_F(Arms, TakeTheLookOfTheInvulnerabilityWhenShownAndComeBackNormal) {
     generic.gameObject().setActive(true);
     EXPECT_EQ(generic.skinnedMesh[0]->material().name, "arms_invincible");
     EXPECT_TRUE(setArmsInvincibleState::armsInvincibleState == &generic);
+}
+
+}  // namespace
+
+namespace {
+
+// The setter hands its members to the captain as the squad is created.
+TEST(SquadWiring, TheCaptainGetsItsMembersInOrder) {
+    eng::Engine engine;
+    kit::SquadLeader* leader = nullptr;
+    std::vector<eng::Ref<kit::SquadFollower>> members;
+    {
+        auto batch = engine.batch();  // the setter wakes once its fields are in
+        auto& captainObject = engine.create("Captain");
+        leader = &captainObject.addComponent<kit::SquadLeader>();
+        for (int i = 0; i < 3; ++i)
+            members.emplace_back(engine.create("Member").addComponent<kit::SquadFollower>());
+        auto& setter = captainObject.addComponent<SquadMemberSetter>();
+        setter.captain = *leader;
+        setter.squadMembers = members;
+    }
+    kit::SquadLeader& captain = *leader;
+    ASSERT_EQ(captain.members().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(captain.members()[static_cast<std::size_t>(i)].get(), members[static_cast<std::size_t>(i)].get());
+        EXPECT_EQ(members[static_cast<std::size_t>(i)]->rank, i);
+        EXPECT_EQ(members[static_cast<std::size_t>(i)]->leader.get(), &captain);
+    }
 }
 
 }  // namespace
