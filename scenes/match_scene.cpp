@@ -24,6 +24,7 @@
 #include "platform/kits/soldier/soldier_ai.h"
 #include "platform/kits/soldier/soldier_template.h"
 #include "scenes/match_ui.h"
+#include "scenes/mission_scene.h"
 #include "scenes/tables/soldier_tables.h"
 #include "scenes/ui_builder.h"
 
@@ -34,11 +35,12 @@ namespace {
 // The match-making screen's animation.
 constexpr float kMatchMakingSeconds = 4.0f;
 
-// A bot of either side, with its name over its head. The controller sets the team and the
-// link to its record.
-eng::Template botTemplate() {
-    return {"Bot", [](eng::Engine& e) -> eng::GameObject& {
+// A bot of either side, with its name over its head; a rival carries the aim-assist points.
+// The controller sets the team and the link to its record.
+eng::Template botTemplate(bool rival) {
+    return {"Bot", [rival](eng::Engine& e) -> eng::GameObject& {
                 eng::GameObject& body = kit::buildSoldier(e, matchSoldier());
+                if (rival) addAimAssist(e, body);
                 e.create("Name", body).addComponent<eng::ui::Text>();
                 return body;
             }};
@@ -114,8 +116,8 @@ void buildMatch(eng::Engine& e, const MatchParts& parts) {
     eng::GameObject& canvas = *parts.canvas;
     auto& tdm = parts.controller->addComponent<TDMManager>();
     tdm.player = *parts.player;
-    tdm.Teammate_template = botTemplate();
-    tdm.Enemy_template = botTemplate();
+    tdm.Teammate_template = botTemplate(false);
+    tdm.Enemy_template = botTemplate(true);
 
     // Panels by index: 2 and 3 the results, 4 and 5 the banners, 6 the respawn count, 7 the
     // count-in; 0 and 1 hold the match-making screen and the scoreboard.

@@ -271,19 +271,6 @@ void placeSpawnPoints(eng::Engine& e, const MapFile& layout, SpawnManager& spawn
     }
 }
 
-// What the aim assist needs on a soldier: a body point at the chest for the selector, and the
-// ray assist's bound with its aim point. The bound is the head's own hit sphere (the root's
-// first child), so no collider is added; its aim point is its first child.
-void addAimAssist(eng::Engine& e, eng::GameObject& soldier) {
-    eng::Transform* head = soldier.transform().child(0);
-    if (!head) return;
-    head->gameObject().setTag("AimAssistBound");
-    e.create("AimPoint", head->gameObject()).setLayer(kit::kSoldierLayer);
-    auto& chest = e.create("ChestPoint", soldier);
-    chest.setLayer(kit::kSoldierLayer);
-    chest.transform().setLocalPosition({0.0f, kChestHeight, 0.0f});
-    chest.addComponent<AimAssistTarget>();
-}
 
 // The level's soldiers, as tough as the level played when they are created.
 eng::Template soldierTemplate(int map, eng::GameObject& parentObject) {
@@ -870,6 +857,20 @@ MapFile matchLayout(const MapFile& map) {
 }
 
 }  // namespace
+
+// What the aim assist needs on a soldier: a body point at the chest for the selector, and the
+// ray assist's bound with its aim point. The bound is the head's own hit sphere (the root's
+// first child), so no collider is added; its aim point is its first child.
+void addAimAssist(eng::Engine& e, eng::GameObject& soldier) {
+    eng::Transform* head = soldier.transform().child(0);
+    if (!head) return;
+    head->gameObject().setTag("AimAssistBound");
+    e.create("AimPoint", head->gameObject()).setLayer(kit::kSoldierLayer);
+    auto& chest = e.create("ChestPoint", soldier);
+    chest.setLayer(kit::kSoldierLayer);
+    chest.transform().setLocalPosition({0.0f, kChestHeight, 0.0f});
+    chest.addComponent<AimAssistTarget>();
+}
 
 void buildMissionScene(eng::Engine& e, int map, const MissionSceneOptions& options) {
     buildGameplayScene(e, missionMap(map), map, false, options);

@@ -2,6 +2,7 @@
 
 namespace eng {
 class Engine;
+class GameObject;
 }
 
 namespace scenes {
@@ -18,5 +19,9 @@ void buildMissionScene(eng::Engine& engine, int map, const MissionSceneOptions& 
 // Deathmatch map 1..4 (build index map + 5): the same player, controls and controller on the
 // map, with the match controller, its panels and records and the bots' templates.
 void buildDeathmatchScene(eng::Engine& engine, int map);
+
+// The aim-assist points a soldier of the other side carries: the selector's chest point and the
+// ray assist's bound with its aim point.
+void addAimAssist(eng::Engine& engine, eng::GameObject& soldier);
 
 }  // namespace scenes
