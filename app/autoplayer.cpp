@@ -35,6 +35,7 @@ namespace {
 constexpr float kEngageRange = 22.0f;     // closer than this it stops walking and shoots
 constexpr int kReadFrames = 45;           // a person takes in a panel before pressing on
 constexpr float kLowHealth = 45.0f;
+constexpr std::int64_t kLookAgainFrames = 60;  // a second before a missing object is sought again
 constexpr float kMeleeRange = 2.5f;       // close enough to take out the knife
 constexpr float kPickupSight = 30.0f;     // pickups farther off are not noticed
 constexpr float kViewHalfAngle = 50.0f;   // degrees either side of the view's heading
@@ -66,14 +67,18 @@ bool AutoPlayer::shown(const eng::Engine& engine, std::string_view path) {
 }
 
 eng::GameObject* AutoPlayer::at(std::string_view path) {
-    for (auto& [p, ref] : seen_)
-        if (p == path) {
-            if (eng::GameObject* o = ref.get()) return o;
-            ref = engine_.find(path, true);
-            return ref.get();
+    const std::int64_t frame = engine_.time().frameCount();
+    for (Seen& s : seen_)
+        if (s.path == path) {
+            if (eng::GameObject* o = s.object.get()) return o;
+            // Not in this scene (a match's panels in a mission): looked for again only now and then.
+            if (frame - s.lookedAt < kLookAgainFrames) return nullptr;
+            s.object = engine_.find(path, true);
+            s.lookedAt = frame;
+            return s.object.get();
         }
-    seen_.emplace_back(path, engine_.find(path, true));
-    return seen_.back().second.get();
+    seen_.push_back({path, engine_.find(path, true), frame});
+    return seen_.back().object.get();
 }
 
 eng::GameObject* AutoPlayer::tagged(eng::Ref<eng::GameObject>& kept, std::string_view tag) {

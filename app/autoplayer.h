@@ -91,7 +91,12 @@ private:
     int restFrames_ = 0;
     std::int64_t sceneLoads_ = -1;
     std::int64_t resultFrame_ = -1;
-    std::vector<std::pair<std::string_view, eng::Ref<eng::GameObject>>> seen_;
+    struct Seen {
+        std::string_view path;
+        eng::Ref<eng::GameObject> object;
+        std::int64_t lookedAt = 0;
+    };
+    std::vector<Seen> seen_;
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::GameObject> camera_;
     eng::Ref<eng::GameObject> pickup_;

@@ -31,10 +31,6 @@ void Sight::look(const eng::GameObject& camera) {
 
     auto& radar = engine_.service<kit::HudRadar>();
     for (kit::HudMarker* marker : radar.markers()) {
-        // Teammates carry markers too; only the other side's soldiers are contacts.
-        if (const auto* health = marker->gameObject().getComponentInParent<kit::SoldierHealth>();
-            health && health->team == kit::Team::Player)
-            continue;
         const glm::vec3 chest = marker->worldPosition() + glm::vec3(0.0f, kChest, 0.0f);
         const glm::vec3 to = chest - eye;
         const float distance = glm::length(to);
@@ -43,8 +39,14 @@ void Sight::look(const eng::GameObject& camera) {
         const bool framed = ahead > 0.0f && distance <= kRange &&
                             std::abs(glm::dot(to, right)) <= ahead * tanH &&
                             std::abs(glm::dot(to, up)) <= ahead * tanV;
+        const bool onRadar = std::hypot(to.x, to.z) <= radar.range;
+        if (!framed && !onRadar) continue;
+        // Teammates carry markers too; only the other side's soldiers are contacts.
+        if (const auto* health = marker->gameObject().getComponentInParent<kit::SoldierHealth>();
+            health && health->team == kit::Team::Player)
+            continue;
         if (framed) inView_.push_back({marker, {chest, distance, false}});
-        if (std::hypot(to.x, to.z) <= radar.range) blips_.push_back({chest, distance, false});
+        if (onRadar) blips_.push_back({chest, distance, false});
     }
 
     // Nearest first. A look holds for a tenth of a second, and only a couple of fresh looks
