@@ -4,6 +4,13 @@ void Ads_Manager::ShowInterstitial() { ++requested; }
 
 void Ads_Manager::ShowOrbixInterstitial() { ++requested; }
 
+void Ads_Manager::ShowRewardedVideo(const std::function<void()>& RewardUserDelegate) {
+    ++requested;
+    ++shown;
+    ++rewarded;
+    if (RewardUserDelegate) RewardUserDelegate();
+}
+
 void Ads_Manager::reset() {
     requested = 0;
     shown = 0;

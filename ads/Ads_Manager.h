@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 // Stand-in for the ad controller until the ads work lands: the calls the game makes today,
 // counted for the runner's summary. Nothing is shown and nothing is logged.
@@ -11,6 +12,8 @@ public:
 
     static void ShowInterstitial();
     static void ShowOrbixInterstitial();
+    // A rewarded video: until the ads work, it is watched at once and always rewards.
+    static void ShowRewardedVideo(const std::function<void()>& RewardUserDelegate);
 
     static void reset();
 };

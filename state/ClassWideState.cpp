@@ -11,6 +11,7 @@
 #include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
 #include "menu/UIManager.h"
+#include "menu/WeaponUIManager.h"
 #include "menu/ZorvResolutionManager.h"
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
@@ -48,6 +49,7 @@ void resetClassWideState() {
     ZorvResolutionManager::reset();
     showAD::reset();
     UIManager::reset();
+    WeaponUIManager::reset();
     Ads_Manager::reset();
     NamesManager::reset();
     TDMManager::reset();

@@ -12,7 +12,17 @@ namespace {
 constexpr std::uint64_t kMaxCapturePixels = 3840ull * 2160ull;
 }  // namespace
 
-Device::Device(Engine& engine) : engine_(engine) {}
+Device::Device(Engine& engine) : engine_(engine), wallStart_(std::chrono::system_clock::now()) {}
+
+Device::WallTime Device::now() const {
+    const auto since = std::chrono::duration<double>(engine_.time().realtimeSinceStartup());
+    return wallStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(since);
+}
+
+void Device::setNow(WallTime at) {
+    const auto since = std::chrono::duration<double>(engine_.time().realtimeSinceStartup());
+    wallStart_ = at - std::chrono::duration_cast<std::chrono::system_clock::duration>(since);
+}
 
 void Device::setScreenSize(int width, int height) {
     if (width > 0) width_ = width;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -82,6 +83,12 @@ public:
 
     void quit();
 
+    // The calendar's clock: the machine's by default, or set by the runner and tests. It runs
+    // on with the engine's real time, so simulated sessions age it as they play.
+    using WallTime = std::chrono::system_clock::time_point;
+    WallTime now() const;
+    void setNow(WallTime at);
+
 private:
     struct Rgb {
         std::uint8_t r, g, b;
@@ -105,6 +112,7 @@ private:
     Rgb color_{0, 0, 0};
     std::vector<std::filesystem::path> screenshots_;
     std::vector<std::string> urls_;
+    WallTime wallStart_;  // what now() read at real time 0
 };
 
 }  // namespace eng
