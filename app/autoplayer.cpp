@@ -156,7 +156,10 @@ void AutoPlayer::think() {
         }
         if (frame - resultFrame_ < kReadFrames || !canTap) return;
         if (results_ >= sessions_) {
-            finished_ = true;
+            if (leaveForMenu_)
+                tap(std::string(path) + "/" + std::string(ui::MatchContinue));
+            else
+                finished_ = true;
             return;
         }
         // A rematch plays the next match here (a random or timed pick on another map); continue
@@ -174,7 +177,10 @@ void AutoPlayer::think() {
         }
         if (frame - resultFrame_ < kReadFrames || !canTap) return;
         if (results_ >= sessions_) {
-            finished_ = true;
+            if (leaveForMenu_)
+                tap(victory ? ui::WinToMenu : ui::FailToMenu);
+            else
+                finished_ = true;
             return;
         }
         // The last level has no next one: back to the menu.

@@ -39,6 +39,8 @@ public:
     void think();
     // Every level or match asked for has a result, or the game left the gameplay scenes.
     bool finished() const { return finished_; }
+    // After the last result, go back to the menu rather than stop there.
+    void leaveForMenuAtEnd() { leaveForMenu_ = true; }
     // Lets go of the stick, the look and the fire button.
     void release();
     // The object at that path is on screen (active).
@@ -78,6 +80,7 @@ private:
     int sessions_;
     int results_ = 0;
     bool finished_ = false;
+    bool leaveForMenu_ = false;
     bool resultSeen_ = false;
     std::int64_t lastTapFrame_ = -1000;
     std::int64_t lastKitFrame_ = -1000;

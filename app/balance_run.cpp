@@ -149,6 +149,7 @@ int balanceWorker(const Options& shared) {
             o.store = ":memory:";
             o.quiet = true;
             o.sessions = 1;
+            o.shell = false;
             o.trace.clear();
             Session session(o);
             session.bootGameplay();

@@ -17,6 +17,7 @@
 #include "app/script.h"
 #include "app/session.h"
 #include "app/store_values.h"
+#include "app/wall_clock.h"
 #include "platform/engine/store/pref_store.h"
 
 namespace runner {
@@ -128,7 +129,17 @@ void addGameOptions(CLI::App& cmd, Options& o, std::string& screen) {
     intOption(cmd, "--level", o.level, 0, 19, "mission level 0..19");
     cmd.add_flag("--timed", o.timed, "deathmatch (modes 4..7): the timed variant");
     cmd.add_flag("--random", o.random, "deathmatch (modes 4..7): the random map pick");
-    intOption(cmd, "--sessions", o.sessions, 1, kMostSessions, "levels or matches in a row");
+    intOption(cmd, "--sessions", o.sessions, 1, kMostSessions,
+              "levels or matches in a row (from the splash: first levels, then matches)");
+    intOption(cmd, "--days", o.days, 1, kMostDays, "daily sessions in a row, a day apart");
+    cmd.add_option("--now", o.now, "the wall clock at the start, ISO 8601 (default: the machine's)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                if (parseIsoTime(text)) return "";
+                return "expected a date and time such as 2026-12-24T10:00:00Z, got " + echo(text);
+            },
+            ""))
+        ->type_name("TIME");
     cmd.add_option_function<std::string>(
            "--seed", [&o](const std::string& text) { o.seed = *parseUnsignedDecimal(text); },
            "seed of the run's random generator")
@@ -342,6 +353,9 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         parseScreen(screen, options);
+        for (const char* jump : {"--mode", "--level", "--timed", "--random"})
+            if (playCmd->count(jump) > 0 || runCmd->count(jump) > 0) options.shell = false;
+        if (options.shell && playCmd->count("--sessions") == 0) options.sessions = kShellSessions;
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
@@ -357,7 +371,8 @@ int main(int argc, char** argv) {
         if (*runCmd) return runScript(options, scriptPath);
         // Unbounded by the user: the default time is a level's or a match's, each one asked for.
         if (playCmd->count("--max-sim-seconds") == 0)
-            options.maxSimSeconds = std::min(kLongestRun, kDefaultRunSeconds * options.sessions);
+            options.maxSimSeconds =
+                std::min(kLongestRun, kDefaultRunSeconds * options.sessions * options.days);
         return play(options);
     } catch (const ScriptSyntaxError& e) {
         return fail(kBadArguments, e.what());

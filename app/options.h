@@ -12,11 +12,16 @@ inline constexpr double kDefaultRunSeconds = 600.0;
 // Everything the command line can set; every field has a default so the bare command plays.
 struct Options {
     std::string game = "shooter";
+    // The bare command plays a whole session from the splash, through the menus; --mode,
+    // --level, --timed and --random jump straight into play.
+    bool shell = true;
     int mode = 0;
     bool timed = false;   // a deathmatch against the clock
     bool random = false;  // a deathmatch on a map picked at random
     int level = 0;
-    int sessions = 1;
+    int sessions = 1;  // levels and matches; a session from the splash plays one of each
+    int days = 1;      // daily sessions in a row, the clock a day on for each
+    std::string now;   // the wall clock at the start (ISO 8601); empty: the machine's
     std::uint64_t seed = 1;
     std::string store;  // empty: the user's data folder
     int memoryMb = 4096;
@@ -46,6 +51,9 @@ inline constexpr double kLongestRun = 1e7;
 inline constexpr int kMostSessions = 1'000'000;
 inline constexpr int kWidestTraceStep = 1'000'000;
 inline constexpr int kMostMemoryMb = 1 << 20;  // a terabyte
+inline constexpr int kMostDays = 3650;
+// A session from the splash: a mission level, then a deathmatch match.
+inline constexpr int kShellSessions = 2;
 
 // Bad arguments: exit status 2 with a one-line reason.
 struct UsageError : std::runtime_error {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/store_values.h"
+#include "app/wall_clock.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/store/pref_store.h"
 #include "platform/kits/fps/fps_player.h"
@@ -77,6 +78,21 @@ void Session::bootGameplay() {
     engine_->prefs().setInt(keys::GameMode, options_.mode);
     if (modes::isMission(options_.mode)) engine_->prefs().setInt(keys::LevelSelected, options_.level);
     loadScene(modes::sceneOf(options_.mode));
+}
+
+void Session::bootShell() {
+    auto& device = engine_->service<eng::Device>();
+    if (!options_.now.empty()) device.setNow(*parseIsoTime(options_.now));
+    firstDay_ = device.now();
+    loadScene(0);
+}
+
+void Session::startNextDay() {
+    engine_->prefs().commit();
+    resetClassWideState();  // a fresh start of the application
+    ++day_;
+    engine_->service<eng::Device>().setNow(firstDay_ + std::chrono::hours(24) * (day_ - 1));
+    loadScene(0);
 }
 
 void Session::loadScene(int index) {
@@ -259,6 +275,11 @@ Summary Session::summary() const {
     s.seed = options_.seed;
     s.scenes = scenes_;
     s.runs = runs_;
+    s.days = day_;
+    s.purchases = purchases_;
+    s.rewards = rewards_;
+    s.notices = notices_;
+    s.playerName = engine_->prefs().getString(keys::PlayerName);
     s.cash = engine_->prefs().getInt(keys::Cash);
     s.crystals = engine_->prefs().getInt(keys::Crystals);
     s.ads = {static_cast<int>(Ads_Manager::requested), static_cast<int>(Ads_Manager::shown),

@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/summary.h"
 #include "app/trace.h"
+#include "platform/engine/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ref.h"
 
@@ -24,6 +25,16 @@ public:
 
     // Starts in the gameplay scene of --mode and --level, as the menu would have left it.
     void bootGameplay();
+    // Starts at the splash, as the application does.
+    void bootShell();
+    // The next day's session: the application started afresh on the same store, the wall clock
+    // a day after the first day's start.
+    void startNextDay();
+    int day() const { return day_; }
+    // What the menus did, for the summary.
+    void notePurchase(std::string what) { purchases_.push_back(std::move(what)); }
+    void noteReward(std::string what) { rewards_.push_back(std::move(what)); }
+    void noteNotice(std::string what) { notices_.push_back(std::move(what)); }
     void loadScene(int index);
     void frame();
     bool timeUp() const;
@@ -53,6 +64,9 @@ private:
     std::unique_ptr<TraceWriter> trace_;
     std::vector<int> scenes_;
     std::vector<RunRecord> runs_;
+    std::vector<std::string> purchases_, rewards_, notices_;
+    int day_ = 1;
+    eng::Device::WallTime firstDay_{};
     std::int64_t seenLoads_ = 0;
     bool playerDown_ = false;
     long long pickupsAtStart_ = 0;

@@ -52,6 +52,11 @@ std::string toJson(const Summary& s) {
         {"seed", s.seed},
         {"scenes", s.scenes},
         {"runs", std::move(runs)},
+        {"days", s.days},
+        {"playerName", s.playerName},
+        {"purchases", s.purchases},
+        {"rewards", s.rewards},
+        {"notices", s.notices},
         {"cash", s.cash},
         {"crystals", s.crystals},
         {"ads", {{"requested", s.ads.requested}, {"shown", s.ads.shown}, {"rewarded", s.ads.rewarded}}},
@@ -82,6 +87,12 @@ std::string toText(const Summary& s) {
         if (!r.weapons.empty()) out += fmt::format(", weapons {}", fmt::join(r.weapons, " "));
         out += "\n";
     }
+    out += fmt::format("scenes visited: {}\n", fmt::join(s.scenes, " "));
+    if (s.days > 1) out += fmt::format("days played: {}\n", s.days);
+    if (!s.playerName.empty()) out += "player: " + s.playerName + "\n";
+    for (const auto& p : s.purchases) out += "bought: " + p + "\n";
+    for (const auto& r : s.rewards) out += "reward: " + r + "\n";
+    for (const auto& n : s.notices) out += "notice: " + n + "\n";
     out += fmt::format("balances: cash {}, crystals {}\n", s.cash, s.crystals);
     out += fmt::format("ads: requested {}, shown {}, rewarded {}\n", s.ads.requested, s.ads.shown,
                        s.ads.rewarded);

@@ -45,6 +45,11 @@ struct Summary {
     std::uint64_t seed = 0;
     std::vector<int> scenes;  // build indices visited, in order
     std::vector<RunRecord> runs;
+    int days = 1;
+    std::string playerName;
+    std::vector<std::string> purchases;  // what the armoury sold, in order
+    std::vector<std::string> rewards;    // daily claims and video rewards, in order
+    std::vector<std::string> notices;    // what the game told the player (an unsupported device)
     int cash = 0;
     int crystals = 0;
     AdCounts ads;

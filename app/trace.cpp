@@ -12,6 +12,7 @@
 #include "deathmatch/TDMManager.h"
 #include "menu/SoundMananger.h"
 #include "mission/CountManager.h"
+#include "menu/UIManager.h"
 #include "mission/InGameUIManager.h"
 #include "mission/TDMController.h"
 #include "platform/engine/audio/audio.h"
@@ -253,6 +254,14 @@ void TraceWriter::writePanels(eng::Engine& e) {
         // A match's own: match-making, count-in, respawn, banners, results.
         if (const auto* match = TDMManager::Instance.get())
             for (const auto& p : match->Panels) shown(p);
+    } else if (auto* menu = UIManager::UIInstance.get()) {
+        // The menu's panel table and its two overlays.
+        const auto shown = [&](const eng::Ref<eng::GameObject>& ref) {
+            if (const eng::GameObject* o = ref.get(); o && o->activeInHierarchy()) note(*o);
+        };
+        for (const auto& p : menu->panels) shown(p);
+        shown(menu->UI_Loading);
+        shown(menu->LoadingScreen);
     } else {
         for (eng::GameObject* root : e.roots()) {
             if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
