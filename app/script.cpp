@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/autoplayer.h"
+#include "platform/engine/ui/input_field.h"
 #include "app/input_text.h"
 #include "app/options.h"
 #include "app/session.h"
@@ -88,6 +89,7 @@ std::string checkShape(const std::vector<std::string>& w) {
     if (c == "set") return n == 4 ? "" : "set needs KEY int|float|text VALUE";
     if (c == "delete") return n == 2 ? "" : "delete needs KEY";
     if (c == "tap") return n == 2 ? "" : "tap needs PATH";
+    if (c == "type") return n == 3 ? "" : "type needs PATH TEXT";
     if (c == "press") return n == 3 && (w[1] == "button" || w[1] == "key") ? "" : "press needs button|key NAME";
     if (c == "hold") {
         if (n == 4 && (w[1] == "button" || w[1] == "key") && seconds(3)) return "";
@@ -189,6 +191,14 @@ std::string Player::play(const std::vector<std::string>& w) {
         eng::ui::tap(e_, w[1], [&result](eng::ui::TapResult r) { result = r; });
         if (!frames(1)) return stopped("tap " + w[1]);
         if (result != eng::ui::TapResult::Clicked) return "tap " + w[1] + " missed: " + std::string(eng::ui::toString(result));
+    } else if (c == "type") {
+        // Into a text input on screen, then out of it, as a person confirms what they typed.
+        eng::GameObject* o = e_.find(w[1], true);
+        auto* field = o && o->activeInHierarchy() ? o->getComponent<eng::ui::InputField>() : nullptr;
+        if (!field) return "type " + w[1] + ": no text input on screen there";
+        field->type(w[2]);
+        field->endEdit();
+        if (!frames(1)) return stopped("type " + w[1]);
     } else if (c == "press" || c == "hold") {
         const bool axis = w[1] == "axis";
         const std::string name = w[1] == "key" ? "key:" + w[2] : w[2];
