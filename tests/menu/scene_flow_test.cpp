@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "menu/LevelLoad.h"
+#include "menu/Level_Loader.h"
 #include "menu/Loading.h"
+#include "menu/RestartLevel.h"
+#include "menu/SceneLoad.h"
+#include "menu/SplashScreen.h"
+#include "menu/TestScriptForLoading.h"
 #include "menu/SplashManager.h"
 #include "menu/UIManager.h"
 #include "menu/showAD.h"
@@ -242,6 +248,56 @@ TEST_F(Flow, LoadingScreenFillsAndCyclesItsCaption) {
         seen.push_back(caption.text());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Loading", "Loading.", "Loading..", "Loading"}));
+}
+
+TEST_F(Flow, ShellHelpersMoveOnAtTheirTimes) {
+    // The panel-less splash: the next scene 1.5 s after it comes up, or at once on a touch.
+    for (const bool touch : {false, true}) {
+        load(4);
+        const double shownAt = now();
+        engine.create("Splash").addComponent<SplashScreen>();
+        if (touch) engine.input().setPointer({10.0f, 10.0f}, true);
+        const auto left = runUntilSceneLeaves(3.0);
+        engine.input().setPointer({10.0f, 10.0f}, false);
+        ASSERT_TRUE(left) << touch;  // the background load takes its 0.25 s
+        EXPECT_EQ(engine.activeSceneIndex(), 5);
+        EXPECT_NEAR(*left - shownAt, touch ? 0.25 : 1.75, 2.5 / 60.0) << touch;
+    }
+    const double started = now();
+    engine.create("Again").addComponent<LevelLoad>();
+    EXPECT_TRUE(engine.log().seen("Loading GamePlay scene again"));
+    ASSERT_TRUE(runUntilSceneLeaves(5.0));
+    EXPECT_EQ(engine.activeSceneIndex(), modes::sceneOf(0));
+    EXPECT_GE(now() - started, 3.0);
+
+    auto& intro = engine.create("Intro");
+    intro.addComponent<Level_Loader>();
+    engine.runFor(2.9);
+    EXPECT_TRUE(intro.activeSelf());
+    engine.runFor(0.2);
+    EXPECT_FALSE(intro.activeSelf());
+
+    engine.create("Restart").addComponent<RestartLevel>();
+    const auto loads = engine.sceneLoads();
+    engine.input().setKey("R", true);
+    engine.frame();
+    engine.input().setKey("R", false);
+    engine.frame();
+    EXPECT_EQ(engine.sceneLoads(), loads + 1);
+    EXPECT_EQ(engine.activeSceneIndex(), modes::sceneOf(0));
+
+    auto& probe = engine.create("Probe").addComponent<TestScriptForLoading>();
+    engine.frame();
+    EXPECT_TRUE(engine.log().seen("Time Scale: 1"));
+    probe.showAd0987654321();
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+    probe.disableIt0987654321();
+    EXPECT_FALSE(probe.gameObject().activeSelf());
+    engine.time().setTimeScale(1.0f);
+
+    engine.create("Straight").addComponent<SceneLoad>();
+    engine.frame();
+    EXPECT_EQ(engine.activeSceneIndex(), modes::MenuScene);
 }
 
 TEST_F(Flow, LoadingScreenOfTheMenuLoadsTheModesScene) {
