@@ -1,6 +1,9 @@
 #include "menu/showAD.h"
 
+#include "menu/UIManager.h"
+#include "menu/WeaponUIManager.h"
 #include "mission/InGameUIManager.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/anim/timeline.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/store/pref_store.h"
@@ -49,8 +52,31 @@ void showAD::loadScene() {
 
 void showAD::setFalse() {
     eng::Engine& e = engine();
-    // The menu's own destinations (armoury, map selection, profile, store) join here with the
-    // menu controller; in a gameplay scene the mission controller's flags decide.
+    // Only a live controller decides: in a gameplay scene the menu's reads absent, in the menu
+    // the mission's does.
+    if (UIManager* ui = UIManager::UIInstance.get()) {
+        const char* to = nullptr;
+        if (ui->mission) {
+            if (ui->weaponParentObject) ui->weaponParentObject->setActive(true);
+            if (WeaponUIManager* armoury = WeaponUIManager::instance.get()) armoury->LatestSelectedGun();
+            ui->mission = false;
+            to = "0,3";
+        } else if (ui->weaponNext) {
+            ui->weaponNext = false;
+            to = "3,5";
+        } else if (ui->ProfileAd) {
+            ui->ProfileAd = false;
+            to = "0,14";
+        } else if (ui->StoreAd) {
+            ui->StoreAd = false;
+            to = "0,8";
+        }
+        if (to) {
+            ui->onClickButton(to);
+            gameObject().setActive(false);
+            return;
+        }
+    }
     if (auto* c = InGameUIManager::instance.get()) {
         if (c->Mode) {
             c->gotToMainMenuModeSel();

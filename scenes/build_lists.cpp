@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "scenes/balance_hud.h"
 #include "scenes/mission_scene.h"
+#include "scenes/splash_scene.h"
 
 namespace scenes {
 
@@ -12,7 +13,7 @@ namespace scenes {
 // display and currency holder.
 eng::BuildList shooterBuildList() {
     eng::BuildList list;
-    list.add("Splash", [](eng::Engine& e) { e.create("SplashLoader"); });
+    list.add("Splash", buildSplashScene);
     list.add("MainMenu", addBalanceHud);
     for (int map = 1; map <= 4; ++map)
         list.add("Mission" + std::to_string(map),

@@ -1,0 +1,46 @@
+#include "scenes/splash_scene.h"
+
+#include <string>
+
+#include "menu/SplashManager.h"
+#include "menu/deviceInfo.h"
+#include "menu/splashPanelSet.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/ui/slider.h"
+#include "platform/engine/ui/text.h"
+#include "scenes/tables/links.h"
+#include "scenes/ui_builder.h"
+
+namespace scenes {
+
+void buildSplashScene(eng::Engine& e) {
+    e.create("DeviceInfo").addComponent<deviceInfo>();
+
+    auto& canvas = e.create("Canvas");
+    auto& splash = e.create("Splash", canvas);
+    auto& panels = splash.addComponent<splashPanelSet>();
+
+    auto& consent = panel(e, splash, "Consent", true);
+    label(e, consent, "Message", "We use your data to improve the game and to show ads.");
+    button(e, consent, "Accept", panels, "setPrivacyPrefs", 1);
+    button(e, consent, "Decline", panels, "setPrivacyPrefs", 0);
+    button(e, consent, "Privacy", panels, "opnURL", std::string(kPrivacyPolicyUrl));
+
+    auto& starting = panel(e, splash, "Starting", false);
+    label(e, starting, "Message", "Starting...");
+    auto& progress = label(e, starting, "LoadingText", "0%");
+    auto& slider = e.create("LoadingSlider", starting).addComponent<eng::ui::Slider>(0.0f, 1.0f, 0.0f);
+
+    auto& unsupported = panel(e, splash, "Unsupported", false);
+    label(e, unsupported, "Message", "Sorry, this device is not supported.");
+    button(e, unsupported, "Quit", panels, "QuitApplication");
+
+    panels.Panel = {consent, starting, unsupported};
+
+    auto& manager = canvas.addComponent<SplashManager>();
+    manager.LoadingText = progress;
+    manager.LoadingSlider = slider;
+    manager.panels = panels;
+}
+
+}  // namespace scenes
