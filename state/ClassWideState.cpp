@@ -2,6 +2,8 @@
 
 #include "ads/Ads_Manager.h"
 #include "aircombat/PerspectiveSwitcher.h"
+#include "aircombat/ZorvButton.h"
+#include "aircombat/ZorvEvents.h"
 #include "deathmatch/BotsManager.h"
 #include "deathmatch/NamesManager.h"
 #include "deathmatch/RandomNumberController.h"
@@ -64,4 +66,6 @@ void resetClassWideState() {
     AimAssistLock::reset();
     JoystickMobile::reset();
     PickupTrigger::reset();
+    ZorvEvents::reset();
+    ZorvButton::reset();
 }
