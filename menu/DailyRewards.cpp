@@ -19,10 +19,10 @@ constexpr hours kMaxDebugTime{24 * 3653};
 
 hours clampDebug(hours h) { return std::clamp(h, -kMaxDebugTime, kMaxDebugTime); }
 
-// Whole seconds first: two stored times centuries apart would overflow in nanoseconds.
-seconds secondsBetween(system_clock::time_point later, system_clock::time_point earlier) {
-    return duration_cast<seconds>(later.time_since_epoch()) -
-           duration_cast<seconds>(earlier.time_since_epoch());
+// In milliseconds: two stored times centuries apart would overflow in nanoseconds.
+milliseconds between(system_clock::time_point later, system_clock::time_point earlier) {
+    return duration_cast<milliseconds>(later.time_since_epoch()) -
+           duration_cast<milliseconds>(earlier.time_since_epoch());
 }
 
 }  // namespace
@@ -64,8 +64,8 @@ void DailyRewards::CheckRewards() {
     }
     lastRewardTime = parsed->time;
     const Clock::time_point at = now();
-    const seconds elapsed = secondsBetween(at, lastRewardTime);
-    if (elapsed < seconds{0}) {
+    const milliseconds elapsed = between(at, lastRewardTime);
+    if (elapsed < milliseconds{0}) {
         // A claim in the future means the clock went back (or the data is bad). Counting from
         // now pays nothing twice within a day and locks nobody out for longer than one.
         lastRewardTime = at;
@@ -96,7 +96,7 @@ bool DailyRewards::ClaimPrize() {
 }
 
 std::chrono::seconds DailyRewards::GetTimeDifference() const {
-    return secondsBetween(lastRewardTime, now()) + hours{24};
+    return duration_cast<seconds>(between(lastRewardTime, now()) + hours{24});
 }
 
 void DailyRewards::initialize() {

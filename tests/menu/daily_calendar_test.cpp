@@ -284,3 +284,40 @@ TEST_F(Prizes, ADisabledHandlerPaysNoMore) {
 }
 
 }  // namespace
+
+namespace {
+
+// A coin flies at its speed to the daily rewards' target and is gone on arrival; with no
+// target in the scene it is simply gone.
+TEST_F(Calendar, CoinsFlyToTheTargetAndGoOnArrival) {
+    eng::GameObject& target = engine.create("Target");
+    target.transform().setPosition({100.0f, 0.0f, 0.0f});
+    engine.create("Manager").addComponent<DailyRewardsManager>().dailyRewAnimTargetPos = target;
+
+    eng::GameObject& near = engine.create("Near");
+    near.transform().setPosition({100.2f, 0.0f, 0.0f});
+    near.addComponent<LerpTowardsUi>();
+    eng::GameObject& far = engine.create("Far");
+    far.transform().setPosition({-400.0f, 0.0f, 0.0f});
+    far.addComponent<LerpTowardsUi>();  // 500 units at 500 a second
+    const eng::Ref<eng::GameObject> nearRef = near, farRef = far;
+
+    engine.frame();
+    EXPECT_FALSE(nearRef);
+    ASSERT_TRUE(farRef);
+    engine.runFor(0.5);
+    ASSERT_TRUE(farRef);
+    EXPECT_NEAR(farRef->transform().position().x, -150.0f, 10.0f);
+    engine.runFor(0.6);
+    EXPECT_FALSE(farRef);
+
+    resetClassWideState();
+    eng::Engine bare;
+    eng::GameObject& lost = bare.create("Lost");
+    lost.addComponent<LerpTowardsUi>();
+    const eng::Ref<eng::GameObject> lostRef = lost;
+    bare.frame();
+    EXPECT_FALSE(lostRef);
+}
+
+}  // namespace
