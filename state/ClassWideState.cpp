@@ -10,6 +10,8 @@
 #include "deathmatch/TDMManager.h"
 #include "deathmatch/playRandomVoiceOvers.h"
 #include "deathmatch/setArmsInvincibleState.h"
+#include "menu/DailyRewards.h"
+#include "menu/DailyRewardsInterface.h"
 #include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
 #include "menu/UIManager.h"
@@ -52,6 +54,8 @@ void resetClassWideState() {
     showAD::reset();
     UIManager::reset();
     WeaponUIManager::reset();
+    DailyRewards::reset();
+    DailyRewardsInterface::reset();
     Ads_Manager::reset();
     NamesManager::reset();
     TDMManager::reset();
