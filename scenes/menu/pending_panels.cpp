@@ -5,5 +5,4 @@ namespace scenes {
 void buildArmouryPanel(MenuBuild&) {}
 void buildProfilePanel(MenuBuild&) {}
 void buildDailyRewardPanel(MenuBuild&) {}
-void buildSettingsPanel(MenuBuild&) {}
 }  // namespace scenes
