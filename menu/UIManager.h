@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
 
 namespace eng {
 class GameObject;
@@ -71,6 +72,10 @@ public:
     std::vector<std::string> rewardSprites;  // 2000 cash, 5000 cash, 10 crystals, 20 crystals
     eng::Ref<eng::ui::Image> rewardImg;
     eng::Ref<eng::ui::Text> rewardText;
+    // The parents the level buttons ("0".."19") and the map buttons ("0".."3") are looked up
+    // under: both lists use the same names.
+    eng::Ref<eng::GameObject> levelList;
+    eng::Ref<eng::GameObject> mapList;
 
     static inline eng::Ref<UIManager> Instance;
     static inline eng::Ref<UIManager> UIInstance;
@@ -109,6 +114,14 @@ public:
     void closePanelInvoke();
     void closeCongratsPanel();
     void cancelCongratulationInvoke();
+    // The offer buttons: each arms its own reward alone (any reward armed before and never paid
+    // is dropped), then asks for the rewarded video, whose reward runs the dispatch.
+    void watchCashVideo(int index);
+    void watchDiamondVideo(int index);
+    void watchGunVideo();
+    // A video whose reward the open panel decides (not enough cash, daily reward).
+    void watchPanelVideo();
+    static void clearPendingOffers();
 
     // Ads before gameplay.
     void FirstAD();
@@ -151,4 +164,22 @@ public:
 protected:
     void awake() override;
     void start() override;
+
+private:
+    void registerOperations();
+    void registerSelectionOperations();
+    void applyReturnTarget();
+    void showWeaponDisplay(bool shown);
+    void showLatestGun();
+    static void requestRewardedVideo();
+    eng::GameObject* levelButtonObject(int index) const;
+    eng::GameObject* mapButtonObject(int index) const;
+    int storedUnlockIndex() const;
+    void pickDeathmatchMode(bool random, bool timed);
+    void showRewardNotice(int spriteIndex, const std::string& text);
+    eng::Routine buttonsRoutine();
+    eng::Routine invokeRewardPanel();
+    eng::Routine ValueReset();
+    eng::RoutineHandle valueReset_;
+    eng::RoutineHandle rewardPanel_;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/text.h"
-#include "state/CashManager.h"
 
 namespace scenes {
 
@@ -13,11 +12,6 @@ void addBalanceLabels(eng::Engine& engine, eng::GameObject& canvas) {
     auto& crystals = engine.create("Crystals", canvas);
     crystals.setTag("crystalstext");
     crystals.addComponent<eng::ui::Text>();
-}
-
-void addBalanceHud(eng::Engine& engine) {
-    addBalanceLabels(engine, engine.create("Canvas"));
-    engine.create("CashManager").addComponent<CashManager>();
 }
 
 }  // namespace scenes

@@ -7,10 +7,8 @@ class GameObject;
 
 namespace scenes {
 
-// The canvas with the cash and crystal labels (tags "coinstext", "crystalstext") and the
-// scene's CashManager, which every scene that shows a balance carries.
-void addBalanceHud(eng::Engine& engine);
-// Just the two tagged balance labels, under a canvas the scene already has.
+// The two balance labels (tags "coinstext", "crystalstext") that the scene's CashManager fills,
+// under the scene's canvas.
 void addBalanceLabels(eng::Engine& engine, eng::GameObject& canvas);
 
 }  // namespace scenes

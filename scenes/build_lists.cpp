@@ -3,18 +3,16 @@
 #include <string>
 
 #include "platform/engine/engine.h"
-#include "scenes/balance_hud.h"
+#include "scenes/menu/menu_scene.h"
 #include "scenes/mission_scene.h"
 #include "scenes/splash_scene.h"
 
 namespace scenes {
 
-// Until the menus are built, the menu scene holds what the game state needs: its balance
-// display and currency holder.
 eng::BuildList shooterBuildList() {
     eng::BuildList list;
     list.add("Splash", buildSplashScene);
-    list.add("MainMenu", addBalanceHud);
+    list.add("MainMenu", buildMenuScene);
     for (int map = 1; map <= 4; ++map)
         list.add("Mission" + std::to_string(map),
                  [map](eng::Engine& e) { buildMissionScene(e, map); });

@@ -3,5 +3,4 @@
 // Panels whose builders land later in this same issue; each builder's work removes its line.
 namespace scenes {
 void buildArmouryPanel(MenuBuild&) {}
-void buildSettingsPanel(MenuBuild&) {}
 }  // namespace scenes

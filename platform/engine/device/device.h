@@ -65,6 +65,9 @@ public:
     void setProductName(std::string name) { productName_ = std::move(name); }
     const std::string& identifier() const { return identifier_; }
     void setIdentifier(std::string id) { identifier_ = std::move(id); }
+    // The app store's details page; the identifier follows it.
+    const std::string& storePageAddress() const { return storePage_; }
+    void setStorePageAddress(std::string address) { storePage_ = std::move(address); }
 
     // Writes a PNG of the screen's size in one flat colour. Relative paths land in the capture
     // folder. Screens past 4K are halved until they fit, keeping the shape, so a capture stays
@@ -108,6 +111,7 @@ private:
     int vibrations_ = 0;
     std::string productName_ = "Shooter";
     std::string identifier_ = "com.example.shooter";
+    std::string storePage_ = "market://details?id=";
     std::filesystem::path captureFolder_;
     Rgb color_{0, 0, 0};
     std::vector<std::filesystem::path> screenshots_;

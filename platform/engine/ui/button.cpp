@@ -2,12 +2,16 @@
 
 #include <stdexcept>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ui/event_system.h"
 
 namespace eng::ui {
 
 bool Button::click() {
     if (!clickable()) return false;
+    // A press selects what was pressed, as a finger on a screen does.
+    engine().service<EventSystem>().setSelected(&gameObject());
     onClick.emit();
     return true;
 }
