@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "app/shell_player.h"
 #include "app/store_values.h"
 #include "app/wall_clock.h"
 #include "platform/engine/store/pref_store.h"
@@ -194,13 +195,27 @@ void printSummary(const Session& session) {
         std::cout << toText(s) << std::flush;
 }
 
-int play(const Options& o) {
-    Session session(o);
-    session.bootGameplay();
-    AutoPlayer player(session, o.skill, o.sessions);
+template <class Player>
+void playUntilDone(Session& session, Player& player) {
     while (!session.timeUp() && !player.finished()) {
         player.think();
         session.frame();
+    }
+}
+
+int play(const Options& o) {
+    Session session(o);
+    if (o.shell) {
+        session.bootShell();
+        ShellPlayer player(session, o.skill, o.sessions, o.days);
+        playUntilDone(session, player);
+    } else {
+        if (o.days > 1)
+            throw UsageError("--days plays whole sessions from the splash; it does not go with --mode, "
+                             "--level, --timed or --random");
+        session.bootGameplay();
+        AutoPlayer player(session, o.skill, o.sessions);
+        playUntilDone(session, player);
     }
     session.finish();
     printSummary(session);

@@ -52,14 +52,14 @@ private:
     int levelsPlayed_ = 0;
     int matchesPlayed_ = 0;
     bool finished_ = false;
-    bool consented_ = false;
+    int levelsBefore_ = 0;  // earlier days'
+    int matchesBefore_ = 0;
     bool noticeSeen_ = false;
     bool profileDone_ = false;
-    bool armouryDone_ = false;
     bool claimTried_ = false;
+    bool claimPending_ = false;
+    std::string claimTimeBefore_;
     std::int64_t lastTapFrame_ = -1000;
-    std::int64_t sceneLoads_ = -1;
-    int gameplayScene_ = -1;
     std::unique_ptr<AutoPlayer> play_;
 };
 

@@ -94,10 +94,10 @@ TEST_F(Input, BoundsAndDecimalFormsAreAccepted) {
         int mode, frames;
     };
     const Case cases[] = {
-        {"--seed 18446744073709551615 --max-sim-seconds 0.1", 18446744073709551615u, 0, 6},
+        {"--seed 18446744073709551615 --mode 0 --max-sim-seconds 0.1", 18446744073709551615u, 0, 6},
         {"--seed 0 --mode +3 --level 19 --max-sim-seconds 0.1", 0, 3, 6},
         {"--seed 010 --mode 7 --skill 0 --frame-time 1 --max-sim-seconds 2", 10, 7, 2},
-        {"--frame-time 0.0001 --max-sim-seconds 1e-3 --skill 1 --sessions 1000000", 1, 0, 10},
+        {"--frame-time 0.0001 --mode 0 --max-sim-seconds 1e-3 --skill 1 --sessions 1000000", 1, 0, 10},
     };
     for (const Case& c : cases) {
         const auto r = run("play " + c.args + " --quiet --summary json --store :memory:");

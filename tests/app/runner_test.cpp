@@ -45,7 +45,7 @@ TEST_F(Runner, PrefsSetGetListDeleteOnARealStoreFile) {
 }
 
 TEST_F(Runner, PlayEndsWithAJsonSummaryAndPaysTheFirstRunBalances) {
-    auto r = run("play --max-sim-seconds 5 --summary json --quiet --store '" + store() + "'");
+    auto r = run("play --mode 0 --max-sim-seconds 5 --summary json --quiet --store '" + store() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(lastLine(r.out));
     EXPECT_EQ(j["seed"], 1);
@@ -66,7 +66,7 @@ TEST_F(Runner, SameSeedSameLogAndSummary) {
         for (const char* wall : {"wallSeconds", "speedup", "peakRssMb"}) j.erase(wall);
         return out.substr(0, out.size() - lastLine(out).size() - 1) + j.dump();
     };
-    const std::string args = "play --max-sim-seconds 3 --seed 7 --summary json --store :memory:";
+    const std::string args = "play --mode 0 --max-sim-seconds 3 --seed 7 --summary json --store :memory:";
     const auto a = run(args), b = run(args);
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(strip(a.out), strip(b.out));
@@ -101,7 +101,7 @@ TEST_F(Runner, FailedExpectationNamesTheLineAndWhatWasFound) {
 
 TEST_F(Runner, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
     file("game.prefs", std::string(4096, 'x'));
-    auto r = run("play --max-sim-seconds 1 --summary json --store '" + store() + "'");
+    auto r = run("play --mode 0 --max-sim-seconds 1 --summary json --store '" + store() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(lastLine(r.out))["cash"], 500);
     int asides = 0;
@@ -113,7 +113,7 @@ TEST_F(Runner, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
 
 TEST_F(Runner, SetSeedsTheStoreAndTraceWritesOneLinePerFrame) {
     const fs::path trace = dir_ / "trace.jsonl";
-    auto r = run("play --max-sim-seconds 1 --quiet --summary json --set CASH=900 --set SENSITIVITY=2.5 "
+    auto r = run("play --mode 0 --max-sim-seconds 1 --quiet --summary json --set CASH=900 --set SENSITIVITY=2.5 "
                  "--trace '" + trace.string() + "' --store '" + store() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(lastLine(r.out))["cash"], 900);

@@ -162,12 +162,12 @@ std::int64_t cashOf(const std::string& traceLine) {
 
 TEST_F(StoreProcess, ASecondWriterIsRefusedAndALookReadsWhatWasCommitted) {
     // The play's trace fills its pipe and holds it mid-run, the store open, until it is read.
-    Child play({"play", "--sessions", "3", "--quiet", "--summary", "json", "--trace",
+    Child play({"play", "--mode", "0", "--sessions", "3", "--quiet", "--summary", "json", "--trace",
                 "/dev/stdout", "--store", store()});
     const std::string first = play.line();
     ASSERT_FALSE(first.empty());
 
-    const Exit second = shooter({"play", "--quiet", "--store", store()});
+    const Exit second = shooter({"play", "--mode", "0", "--quiet", "--store", store()});
     EXPECT_EQ(second.status, 2);
     EXPECT_NE(second.err.find("in use by another process (pid "), std::string::npos) << second.err;
     const Exit set = shooter({"prefs", "set", "CRYSTALS", "int", "999", "--store", store()});
@@ -185,7 +185,7 @@ TEST_F(StoreProcess, ASecondWriterIsRefusedAndALookReadsWhatWasCommitted) {
     EXPECT_EQ(get("CASH"), std::to_string(j["cash"].get<int>()) + "\n") << "nothing lost";
     EXPECT_EQ(get("CRYSTALS"), std::to_string(j["crystals"].get<int>()) + "\n");
     EXPECT_NE(get("CRYSTALS"), "999\n");
-    EXPECT_EQ(shooter({"play", "--max-sim-seconds", "1", "--quiet", "--store", store()}).status, 0)
+    EXPECT_EQ(shooter({"play", "--mode", "0", "--max-sim-seconds", "1", "--quiet", "--store", store()}).status, 0)
         << "the lock went with the first play";
 }
 
@@ -198,7 +198,7 @@ TEST_F(StoreProcess, SigkillAtAnyFrameKeepsWhatWasCommitted) {
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
         std::int64_t cash = -1;
         {
-            Child play({"play", "--sessions", "3", "--quiet", "--trace", "/dev/stdout",
+            Child play({"play", "--mode", "0", "--sessions", "3", "--quiet", "--trace", "/dev/stdout",
                         "--store", store()});
             for (int f = 1; f <= at; ++f) {
                 const std::string l = play.line();
@@ -211,7 +211,7 @@ TEST_F(StoreProcess, SigkillAtAnyFrameKeepsWhatWasCommitted) {
         ASSERT_GE(cash, 500);
         EXPECT_GE(std::stoll(get("CASH")), cash) << "the traced frame was committed";
         EXPECT_EQ(get("M1911"), "1\n") << "the first run was saved";
-        const Exit again = shooter({"play", "--max-sim-seconds", "1", "--quiet", "--summary",
+        const Exit again = shooter({"play", "--mode", "0", "--max-sim-seconds", "1", "--quiet", "--summary",
                                     "json", "--store", store()});
         ASSERT_EQ(again.status, 0) << again.err;
         EXPECT_GE(std::stoll(get("CASH")), cash) << "no first run over the progress";
@@ -221,7 +221,7 @@ TEST_F(StoreProcess, SigkillAtAnyFrameKeepsWhatWasCommitted) {
 
 TEST_F(StoreProcess, ADiskThatFillsMidRunIsReportedOnceAndTheRunExitsOne) {
     ASSERT_EQ(shooter({"prefs", "set", "CASH", "int", "14250", "--store", store()}).status, 0);
-    const Exit r = Child({"play", "--sessions", "3", "--quiet", "--summary", "json", "--store",
+    const Exit r = Child({"play", "--mode", "0", "--sessions", "3", "--quiet", "--summary", "json", "--store",
                           store()},
                          40 * 1024)
                        .finish();
@@ -231,7 +231,7 @@ TEST_F(StoreProcess, ADiskThatFillsMidRunIsReportedOnceAndTheRunExitsOne) {
     EXPECT_EQ(asides(), 0);
     const std::string saved = get("CASH");
     EXPECT_GE(std::stoll(saved), 14250) << "the file holds its last good commit";
-    EXPECT_EQ(shooter({"play", "--max-sim-seconds", "1", "--quiet", "--store", store()}).status, 0);
+    EXPECT_EQ(shooter({"play", "--mode", "0", "--max-sim-seconds", "1", "--quiet", "--store", store()}).status, 0);
     EXPECT_EQ(get("CASH"), saved) << "and the next run goes on from it";
 }
 
@@ -247,7 +247,7 @@ TEST_F(StoreProcess, ACashRowOfTheWrongFormIsNoFirstRun) {
         ASSERT_EQ(shooter({"prefs", "set", "CASH", "int", "5000", "--store", store()}).status, 0);
         ASSERT_EQ(shooter({"prefs", "set", "Map1LevelUnlock", "int", "9", "--store", store()}).status, 0);
         sql(store(), statement);
-        const Exit r = shooter({"play", "--max-sim-seconds", "1", "--quiet", "--store", store()});
+        const Exit r = shooter({"play", "--mode", "0", "--max-sim-seconds", "1", "--quiet", "--store", store()});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("cannot read (\"CASH\")"), std::string::npos) << r.err;
         EXPECT_EQ(get("Map1LevelUnlock"), "9\n") << "the progress stays";
@@ -303,7 +303,7 @@ TEST_F(StoreProcess, ListEscapesWhatWouldBreakALineAndGetPrintsTheRawValue) {
 
 TEST_F(StoreProcess, QuietKeepsTheStoreNoticesOnStandardError) {
     std::ofstream(store()) << std::string(4096, 'x');
-    const Exit r = shooter({"play", "--max-sim-seconds", "1", "--quiet", "--store", store()});
+    const Exit r = shooter({"play", "--mode", "0", "--max-sim-seconds", "1", "--quiet", "--store", store()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("is damaged"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("started fresh"), std::string::npos) << r.err;

@@ -7,11 +7,15 @@
 #include "menu/UIManager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/device/device.h"
 #include "platform/engine/log.h"
+#include "platform/engine/store/pref_store.h"
+#include "platform/engine/text.h"
 #include "platform/engine/ui/tap.h"
 #include "scenes/build_lists.h"
 #include "state/CashManager.h"
 #include "state/ClassWideState.h"
+#include "state/PrefKeys.h"
 
 // The real menu scene on an in-memory store, driven by taps as a player drives it.
 class MenuScene : public ::testing::Test {
@@ -22,6 +26,10 @@ protected:
         engine.setBuildList(scenes::shooterBuildList());
         // Past the first run, so what a test stores is not set back to the first-run values.
         CashManager::writeFirstRunValues(engine.prefs());
+        // Today's daily reward already claimed, so the calendar does not open over the menu.
+        engine.prefs().setInt(keys::LastReward, 1);
+        engine.prefs().setString(keys::LastRewardTime,
+                                 eng::isoDateTime(engine.service<eng::Device>().now(), {}));
     }
     ~MenuScene() override { resetClassWideState(); }
 
