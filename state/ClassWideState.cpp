@@ -10,6 +10,7 @@
 #include "deathmatch/setArmsInvincibleState.h"
 #include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
+#include "menu/UIMainWeapon.h"
 #include "menu/UIManager.h"
 #include "menu/WeaponUIManager.h"
 #include "menu/ZorvResolutionManager.h"
@@ -50,6 +51,7 @@ void resetClassWideState() {
     showAD::reset();
     UIManager::reset();
     WeaponUIManager::reset();
+    UIMainWeapon::reset();
     Ads_Manager::reset();
     NamesManager::reset();
     TDMManager::reset();
