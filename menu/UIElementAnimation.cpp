@@ -64,6 +64,8 @@ eng::Routine UIElementAnimation::slideRoutine(Axis along, float target) {
         glm::vec2 p = myRectTransform->anchoredPosition();
         float& c = coordinate(p, along);
         if (approximately(c, target)) {
+            c = target;  // near enough counts as there, so end on it
+            myRectTransform->setAnchoredPosition(p);
             finished = true;
             break;
         }

@@ -6,6 +6,9 @@
 #include "platform/engine/math.h"
 #include "state/PrefKeys.h"
 
+UIWeapon::UIWeapon(eng::GameObject& model, bool owned, std::int32_t cashPrice)
+    : weapon(model), unlocked(owned), price(cashPrice) {}
+
 void UIWeapon::getUnlockStatus() {
     const std::int32_t stored = engine().prefs().getInt(keys::unlockStatus(getName()));
     if (stored == 0)

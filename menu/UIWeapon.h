@@ -13,8 +13,7 @@ enum class WeaponCategory { PISTOL = 0, SMG = 1, ASSAULTRIFLE = 2, SHOTGUN = 3, 
 class UIWeapon : public eng::Component {
 public:
     UIWeapon() = default;
-    UIWeapon(eng::GameObject& model, bool owned, std::int32_t cashPrice)
-        : weapon(model), unlocked(owned), price(cashPrice) {}
+    UIWeapon(eng::GameObject& model, bool owned, std::int32_t cashPrice);
 
     std::string name;  // shown upper-cased; also the stem of its video counter's key
     eng::Ref<eng::GameObject> weapon;

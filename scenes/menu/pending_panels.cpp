@@ -2,7 +2,6 @@
 
 // Panels whose builders land later in this same issue; each builder's work removes its line.
 namespace scenes {
-void buildArmouryPanel(MenuBuild&) {}
 void buildProfilePanel(MenuBuild&) {}
 void buildDailyRewardPanel(MenuBuild&) {}
 void buildSettingsPanel(MenuBuild&) {}
