@@ -14,6 +14,7 @@
 #include "menu/DailyRewardsInterface.h"
 #include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
+#include "menu/UIMainWeapon.h"
 #include "menu/UIManager.h"
 #include "menu/WeaponUIManager.h"
 #include "menu/ZorvResolutionManager.h"
@@ -56,6 +57,7 @@ void resetClassWideState() {
     WeaponUIManager::reset();
     DailyRewards::reset();
     DailyRewardsInterface::reset();
+    UIMainWeapon::reset();
     Ads_Manager::reset();
     NamesManager::reset();
     TDMManager::reset();

@@ -1,6 +1,0 @@
-#include "scenes/menu/menu_build.h"
-
-// Panels whose builders land later in this same issue; each builder's work removes its line.
-namespace scenes {
-void buildArmouryPanel(MenuBuild&) {}
-}  // namespace scenes
