@@ -83,7 +83,6 @@ void Session::bootGameplay() {
 void Session::bootShell() {
     auto& device = engine_->service<eng::Device>();
     if (!options_.now.empty()) device.setNow(*parseIsoTime(options_.now));
-    firstDay_ = device.now();
     loadScene(0);
 }
 
@@ -91,7 +90,9 @@ void Session::startNextDay() {
     engine_->prefs().commit();
     resetClassWideState();  // a fresh start of the application
     ++day_;
-    engine_->service<eng::Device>().setNow(firstDay_ + std::chrono::hours(24) * (day_ - 1));
+    // A day after the last one ended: a player back at the same hour finds the next day due.
+    auto& device = engine_->service<eng::Device>();
+    device.setNow(device.now() + std::chrono::hours(24));
     loadScene(0);
 }
 

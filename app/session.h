@@ -28,7 +28,7 @@ public:
     // Starts at the splash, as the application does.
     void bootShell();
     // The next day's session: the application started afresh on the same store, the wall clock
-    // a day after the first day's start.
+    // a day after this one's end.
     void startNextDay();
     int day() const { return day_; }
     // What the menus did, for the summary.
@@ -66,7 +66,6 @@ private:
     std::vector<RunRecord> runs_;
     std::vector<std::string> purchases_, rewards_, notices_;
     int day_ = 1;
-    eng::Device::WallTime firstDay_{};
     std::int64_t seenLoads_ = 0;
     bool playerDown_ = false;
     long long pickupsAtStart_ = 0;

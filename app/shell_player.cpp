@@ -1,11 +1,13 @@
 #include "app/shell_player.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/autoplayer.h"
 #include "app/session.h"
 #include "menu/DailyRewards.h"
 #include "menu/UIManager.h"
+#include "menu/WeaponUIManager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/store/pref_store.h"
@@ -15,6 +17,7 @@
 #include "platform/engine/ui/text.h"
 #include "scenes/menu/menu_build.h"
 #include "scenes/menu/menu_ui.h"
+#include "scenes/tables/armoury.h"
 #include "scenes/tables/daily_rewards.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
@@ -36,6 +39,13 @@ constexpr std::string_view kDailyClose = "Canvas/Menu/DailyReward/Close";
 constexpr std::string_view kNameInput = "Canvas/Menu/Profile/NameInput";
 constexpr std::string_view kProfileBack = "Canvas/Menu/Profile/Back";
 constexpr int kAvatars = 6;
+constexpr std::string_view kArmouryList = "Canvas/Menu/Armoury/List";
+constexpr std::string_view kBuy = "Canvas/Menu/Armoury/Buy";
+constexpr std::string_view kBuyWithCrystals = "Canvas/Menu/Armoury/BuyWithCrystals";
+constexpr std::string_view kArmouryContinue = "Canvas/Menu/Armoury/Continue";
+constexpr std::string_view kArmouryBack = "Canvas/Menu/Armoury/Back";
+constexpr std::string_view kNoCashClose = "Canvas/Menu/NotEnoughCash/Close";
+constexpr std::string_view kNoCrystalsClose = "Canvas/Menu/NotEnoughCrystals/Close";
 
 std::string menuPanel(int index) {
     return "Canvas/Menu/" + std::string(scenes::kMenuPanelNames[static_cast<std::size_t>(index)]);
@@ -209,9 +219,62 @@ void ShellPlayer::nameProfile() {
     tap(kProfileBack);
 }
 
+// The best gun it can afford first, bought and equipped, then on to the map.
 void ShellPlayer::armoury() {
-    // Filled in with the armoury's screen.
-    tap("Canvas/Menu/Armoury/Next");
+    if (shown(kNoCashClose)) {  // a refused purchase: back to the armoury
+        tap(kNoCashClose);
+        return;
+    }
+    if (shown(kNoCrystalsClose)) {
+        tap(kNoCrystalsClose);
+        return;
+    }
+    auto& prefs = engine_.prefs();
+    const auto owned = [&prefs](std::string_view model) { return prefs.getInt(model) == 1; };
+    const auto& catalogue = scenes::armouryCatalogue();
+    if (!buying_.empty()) {  // the last tap was its buy
+        const auto& entry = *std::find_if(catalogue.begin(), catalogue.end(),
+                                          [this](const auto& g) { return g.model == buying_; });
+        if (owned(buying_))
+            session_.notePurchase(std::string(entry.name) + " for " +
+                                  (buyingWithCrystals_ ? std::to_string(entry.crystals) + " crystals"
+                                                       : std::to_string(entry.cash) + " cash"));
+        buying_.clear();
+    }
+    // What is on show, as the armoury's controller keeps it.
+    const WeaponUIManager* armoury = WeaponUIManager::instance.get();
+    const int onShow = armoury ? armoury->currentIndex : -1;
+    const int cash = prefs.getInt(keys::Cash), crystals = prefs.getInt(keys::Crystals);
+    for (int i = static_cast<int>(catalogue.size()) - 1; i >= 0; --i) {
+        const auto& g = catalogue[static_cast<std::size_t>(i)];
+        if (owned(g.model) || attempted_.count(std::string(g.model))) continue;
+        const bool byCash = g.cash > 0 && g.cash <= cash;
+        const bool byCrystals = !byCash && g.crystals > 0 && g.crystals <= crystals;
+        if (!byCash && !byCrystals) continue;
+        if (onShow != i) {
+            tap(std::string(kArmouryList) + "/" + std::string(g.model));
+            return;
+        }
+        attempted_.insert(std::string(g.model));
+        buying_ = std::string(g.model);
+        buyingWithCrystals_ = byCrystals;
+        tap(byCrystals ? kBuyWithCrystals : kBuy);
+        return;
+    }
+    // Nothing more to buy: the best gun owned in hand, then on.
+    for (int i = static_cast<int>(catalogue.size()) - 1; i >= 0; --i) {
+        const auto& g = catalogue[static_cast<std::size_t>(i)];
+        if (!owned(g.model)) continue;
+        if (onShow != i) {
+            tap(std::string(kArmouryList) + "/" + std::string(g.model));
+            return;
+        }
+        break;
+    }
+    attempted_.clear();
+    // On to the map when a level is still to play; home otherwise (map selection's back comes
+    // here).
+    tap(levelsLeft() > 0 ? kArmouryContinue : kArmouryBack);
 }
 
 void ShellPlayer::pickMission() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace eng {
 class Engine;
@@ -59,6 +60,9 @@ private:
     bool claimTried_ = false;
     bool claimPending_ = false;
     std::string claimTimeBefore_;
+    std::string buying_;  // the gun whose buy was just tapped
+    bool buyingWithCrystals_ = false;
+    std::unordered_set<std::string> attempted_;  // tried this visit: never tapped twice
     std::int64_t lastTapFrame_ = -1000;
     std::unique_ptr<AutoPlayer> play_;
 };

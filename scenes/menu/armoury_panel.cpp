@@ -1,7 +1,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "ads/Ads_Manager.h"
 #include "menu/ArmouryInfoFollower.h"
 #include "menu/CameraOrbitController.h"
 #include "menu/RotateGuns.h"
@@ -45,12 +44,6 @@ eng::GameObject& ensureDisplay(eng::Engine& e) {
     display.transform().setPosition(WeaponUIManager::kCameraHome + glm::vec3(0.0f, 0.0f, kDisplayDistance));
     display.setActive(false);  // shown with the armoury
     return display;
-}
-
-// Runs a menu operation that the menu's controller names; a missing one is a wiring fault.
-void callMenu(UIManager* ui, const char* operation) {
-    if (ui && !ui->call(operation))
-        throw std::logic_error(std::string("the menu has no operation \"") + operation + "\"");
 }
 
 eng::ui::Rect& rectOf(eng::GameObject& o) {
@@ -125,9 +118,6 @@ void buildArmouryPanel(MenuBuild& build) {
     armoury.gemPriceText = label(e, crystals, "Price");
     auto& video = e.create("WatchVideo", armouryPanel).addComponent<eng::ui::Button>();
     video.bindOperation(ui, "unlockGunByVideo");
-    video.onClick.connect(ui, [] {
-        Ads_Manager::ShowRewardedVideo([] { callMenu(UIManager::UIInstance.get(), "checkVideoBasedRewards"); });
-    });
     armoury.VideoUnlockBtn = video.gameObject();
     armoury.WatchedAdsText = label(e, video.gameObject(), "Watched");
     armoury.TargetAdsText = label(e, video.gameObject(), "Target");
@@ -180,6 +170,8 @@ void buildArmouryPanel(MenuBuild& build) {
     }
 
     popUp(e, *build.panels[UIManager::NotEnoughCash], ui, "NOT ENOUGH CASH", true);
+    // A video on the pop-up pays 1000 cash while it is up.
+    button(e, *build.panels[UIManager::NotEnoughCash], "WatchVideo", ui, "watchPanelVideo");
     popUp(e, *build.panels[UIManager::NotEnoughCrystals], ui, "NOT ENOUGH CRYSTALS", true);
     popUp(e, *build.panels[UIManager::GunUnlocked], ui, "GUN UNLOCKED", false);
 }

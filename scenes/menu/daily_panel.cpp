@@ -1,6 +1,5 @@
 #include <string>
 
-#include "ads/Ads_Manager.h"
 #include "menu/DailyRewards.h"
 #include "menu/DailyRewardsInterface.h"
 #include "menu/DailyRewardsManager.h"
@@ -127,11 +126,7 @@ void buildDailyRewardPanel(MenuBuild& build) {
     iface.onClaimPressed.connect(manager, [&manager](int day) { manager.enableCoinsAnimation(day); });
 
     // The video offer arms nothing: the menu's reward dispatch pays it while this panel is up.
-    plain(daily, "Video").onClick.connect([] {
-        Ads_Manager::ShowRewardedVideo([] {
-            if (UIManager::UIInstance) UIManager::UIInstance->call("checkVideoBasedRewards");
-        });
-    });
+    plain(daily, "Video").bindOperation(build.ui, "watchPanelVideo");
 }
 
 }  // namespace scenes

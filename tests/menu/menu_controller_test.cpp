@@ -51,14 +51,14 @@ TEST_F(Controller, MainMenuButtonsLeadToTheirPanels) {
     const std::vector<Case> cases = {
         {mu::StoreButton, "8"},       {mu::ProfileButton, "14"}, {mu::SettingsButton, "4"},
         {mu::DailyRewardButton, "16"}, {mu::DeathmatchButton, "9"}, {mu::RateUsButton, "7"},
-        {mu::MissionButton, "3"},
+        {mu::MissionButton, "3,12"},
     };
     for (const Case& c : cases) {
         load();
         tap(c.button);
         EXPECT_EQ(shownPanels(), c.shownAfter) << c.button;
         // The gun display goes with the armoury alone.
-        EXPECT_EQ(active(mu::GunDisplay), c.shownAfter == "3") << c.button;
+        EXPECT_EQ(active(mu::GunDisplay), c.shownAfter == "3,12") << c.button;
     }
     load();
     tap(mu::QuitButton);
@@ -80,7 +80,7 @@ TEST_F(Controller, ReturnTargetsFromGameplayOpenTheirPanels) {
          "13", true, false},
         {"level selection", [] { UIManager::LvlSel = true; LevelAndModeHandler::currentMode = 1; },
          "1", false, false},
-        {"armoury", [] { UIManager::WeaponSel = true; }, "3", false, false},
+        {"armoury", [] { UIManager::WeaponSel = true; }, "3,12", false, false},
         // First match wins; the other target waits.
         {"two at once", [] { UIManager::MapSel = UIManager::LvlSel = true; }, "5", true, true},
     };
@@ -192,7 +192,7 @@ TEST_F(Rewards, NoticesCloseThemselvesAfterThreeSeconds) {
         std::string log, shownAfter;
         bool gunDisplay;
     };
-    for (const Case& c : {Case{UIManager::NotEnoughCash, "weapon selection watch video", "3", true},
+    for (const Case& c : {Case{UIManager::NotEnoughCash, "weapon selection watch video", "3,12", true},
                           Case{UIManager::DailyReward, "Daily reward watch video", "0", false}}) {
         load();
         menu().onClickButton("0," + std::to_string(c.open));
@@ -212,7 +212,7 @@ TEST_F(Rewards, NoticesCloseThemselvesAfterThreeSeconds) {
     menu().onClickButton("0,11");
     ASSERT_TRUE(menu().call("watchPanelVideo"));
     tap(mu::CongratulationClose);
-    EXPECT_EQ(shownPanels(), "3");
+    EXPECT_EQ(shownPanels(), "3,12");
     menu().onClickButton("3,0");
     engine.runFor(3.5);
     EXPECT_EQ(shownPanels(), "0");
