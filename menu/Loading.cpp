@@ -81,6 +81,6 @@ void Loading::update() {
     if (canUpdate && async && !async->isDone()) {
         const float fill = std::min(async->progress() / 0.9f, 1.0f);
         if (progressBallImage) progressBallImage->setFillAmount(fill);
-        if (loadinTextCount) loadinTextCount->setText(eng::formatFloat(fill * 100.0f) + "%");
+        if (loadinTextCount) loadinTextCount->setText(eng::formatLabel(fill * 100.0f) + "%");
     }
 }

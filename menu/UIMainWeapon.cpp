@@ -76,7 +76,7 @@ void UIMainWeapon::checkUnlockStatus() {
     for (std::size_t i = 0; i < specifications.size(); ++i) {
         const float value = i < g->specifications.size() ? g->specifications[i] : 0.0f;
         if (specifications[i]) specifications[i]->setFillAmount(value);
-        if (i < specsPercent.size()) write(specsPercent[i], eng::formatFloat(value * 100.0f) + "%");
+        if (i < specsPercent.size()) write(specsPercent[i], eng::formatLabel(value * 100.0f) + "%");
     }
     write(weaponName, eng::toUpper(g->name));
     write(weaponHeading, eng::toUpper(g->name));

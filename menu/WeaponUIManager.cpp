@@ -290,7 +290,7 @@ void WeaponUIManager::checkUnlockStatus() {
     for (std::size_t i = 0; i < specifications.size(); ++i) {
         const float value = i < gun->specifications.size() ? gun->specifications[i] : 0.0f;
         if (specifications[i]) specifications[i]->setFillAmount(value);
-        if (i < specsPercent.size()) write(specsPercent[i], eng::formatFloat(value * 100.0f) + "%");
+        if (i < specsPercent.size()) write(specsPercent[i], eng::formatLabel(value * 100.0f) + "%");
     }
     write(weaponName, eng::toUpper(gun->name));
     write(weaponHeading, eng::toUpper(gun->name));

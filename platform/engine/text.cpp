@@ -44,6 +44,12 @@ constexpr std::int64_t kMaxEpochSeconds = 9'200'000'000;
 std::string formatFloat(float value) { return shortest(value); }
 std::string formatFloat(double value) { return shortest(value); }
 
+std::string formatLabel(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+    return buffer;
+}
+
 double roundHalfEven(double value) {
     if (!std::isfinite(value)) return value;
     const double below = std::floor(value);

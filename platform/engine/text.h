@@ -10,6 +10,9 @@ namespace eng {
 // Shortest text that reads back to the same value: 412.5f -> "412.5", 3.0f -> "3".
 std::string formatFloat(float value);
 std::string formatFloat(double value);
+// As a label shows a float by default: at most seven significant digits, no trailing zeros,
+// so 0.6f * 100 reads "60" where the shortest exact text is "60.000004".
+std::string formatLabel(float value);
 
 // Halves go to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2.
 double roundHalfEven(double value);

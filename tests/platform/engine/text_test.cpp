@@ -25,6 +25,10 @@ TEST(Text, FloatsPrintTheShortestTextThatReadsBack) {
     EXPECT_EQ(eng::formatFloat(0.1), "0.1");
     EXPECT_EQ(eng::formatFloat(1.0 / 3.0), "0.3333333333333333");
     EXPECT_EQ(eng::formatFloat(2.0), "2");
+    // A label's own format: seven significant digits.
+    EXPECT_EQ(eng::formatLabel(0.6f * 100.0f), "60");
+    EXPECT_EQ(eng::formatLabel(100.0f / 3.0f), "33.33333");
+    EXPECT_EQ(eng::formatLabel(12.5f), "12.5");
 }
 
 TEST(Text, RoundsHalfToEven) {
