@@ -1,4 +1,5 @@
 #include "scenes/mission_scene.h"
+#include "scenes/settings_controls.h"
 
 #include <string>
 
@@ -400,26 +401,7 @@ SettingsManager& buildSettings(eng::Engine& e, eng::GameObject& gameController,
     back.onClick.connect(settingsPanel, [shown = eng::Ref<eng::GameObject>(settingsPanel)] {
         shown->setActive(false);
     });
-    const auto pair = [&](std::string_view on, std::string_view off, const char* operation) {
-        // The operations take "off" as their argument.
-        return std::vector<eng::Ref<eng::ui::Button>>{
-            button(e, settingsPanel, leaf(on), settings, operation, false),
-            button(e, settingsPanel, leaf(off), settings, operation, true)};
-    };
-    settings.musicBtnSet = pair(ui::MusicOn, ui::MusicOff, "onClickMusic");
-    settings.soundBtnSet = pair(ui::SoundOn, ui::SoundOff, "onClickSound");
-    settings.aimAssistBtnSet = pair(ui::AimAssistOn, ui::AimAssistOff, "onClickAimAssist");
-    settings.AutoFireEnable =
-        button(e, settingsPanel, leaf(ui::AutoFireOnFace), settings, "AutoShootstate", false).gameObject();
-    settings.AutoFireDisabled =
-        button(e, settingsPanel, leaf(ui::AutoFireOffFace), settings, "AutoShootstate", true).gameObject();
-    for (int q = 0; q < static_cast<int>(ui::QualityButtons.size()); ++q)
-        settings.qualityBtns.emplace_back(button(e, settingsPanel,
-            leaf(ui::QualityButtons[static_cast<std::size_t>(q)]), settings, "onClickQuality", q));
-    settings.slider = e.create(leaf(ui::SensitivitySlider), settingsPanel)
-                          .addComponent<eng::ui::Slider>(SettingsManager::MinSensitivity,
-                                                         SettingsManager::MaxSensitivity,
-                                                         keys::defaults::Sensitivity);
+    addSettingsControls(e, settingsPanel, settings);
     settings.senstivityComponent = player.getComponentInChildren<SmoothMouseLook>();
 
     auto& scenery = e.create("Scenery");

@@ -1,16 +1,14 @@
 #include <string>
-#include <vector>
 
 #include "menu/SettingsManager.h"
 #include "menu/UIManager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
-#include "platform/engine/ui/slider.h"
 #include "scenes/menu/menu_build.h"
 #include "scenes/menu/menu_ui.h"
+#include "scenes/settings_controls.h"
 #include "scenes/ui_builder.h"
-#include "state/PrefKeys.h"
 
 namespace scenes {
 
@@ -23,30 +21,8 @@ void buildSettingsPanel(MenuBuild& build) {
     eng::GameObject& settingsPanel = *build.panels[4];
     // On an object that is live from the start, so the stored options are applied at once.
     auto& settings = e.create("SettingsManager").addComponent<SettingsManager>();
-    const auto leafName = [](std::string_view path) { return std::string(mu::leaf(path)); };
-    const auto pair = [&](std::string_view on, std::string_view off, const char* operation) {
-        // The operations take "off" as their argument.
-        return std::vector<eng::Ref<eng::ui::Button>>{
-            button(e, settingsPanel, leafName(on), settings, operation, false),
-            button(e, settingsPanel, leafName(off), settings, operation, true)};
-    };
-    settings.musicBtnSet = pair(mu::SettingsMusicOn, mu::SettingsMusicOff, "onClickMusic");
-    settings.soundBtnSet = pair(mu::SettingsSoundOn, mu::SettingsSoundOff, "onClickSound");
-    settings.aimAssistBtnSet = pair(mu::SettingsAimAssistOn, mu::SettingsAimAssistOff, "onClickAimAssist");
-    settings.AutoFireEnable =
-        button(e, settingsPanel, leafName(mu::SettingsAutoFireOn), settings, "AutoShootstate", false)
-            .gameObject();
-    settings.AutoFireDisabled =
-        button(e, settingsPanel, leafName(mu::SettingsAutoFireOff), settings, "AutoShootstate", true)
-            .gameObject();
-    for (int q = 0; q < static_cast<int>(mu::SettingsQuality.size()); ++q)
-        settings.qualityBtns.emplace_back(button(e, settingsPanel,
-            leafName(mu::SettingsQuality[static_cast<std::size_t>(q)]), settings, "onClickQuality", q));
-    settings.slider = e.create(leafName(mu::SettingsSensitivity), settingsPanel)
-                          .addComponent<eng::ui::Slider>(SettingsManager::MinSensitivity,
-                                                         SettingsManager::MaxSensitivity,
-                                                         keys::defaults::Sensitivity);
-    button(e, settingsPanel, leafName(mu::SettingsBack), build.ui, "onClickButton", std::string("4,0"));
+    addSettingsControls(e, settingsPanel, settings);
+    button(e, settingsPanel, std::string(mu::leaf(mu::SettingsBack)), build.ui, "onClickButton", std::string("4,0"));
 }
 
 }  // namespace scenes
