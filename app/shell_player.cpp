@@ -294,7 +294,8 @@ void ShellPlayer::pickMission() {
 void ShellPlayer::pickMatch() {
     const auto open = [this](int panel) { return shown(menuPanel(panel)); };
     const std::string_view panel = open(UIManager::DeathmatchSelection) ? mu::DeathmatchSelection : mu::DeathmatchReturn;
-    const int map = (session_.day() - 1 + matchesBefore_ + matchesPlayed_) % 4;
+    const auto seed = static_cast<int>(session_.options().seed % 4);
+    const int map = (seed + session_.day() - 1 + matchesBefore_ + matchesPlayed_) % 4;
     tap(std::string(panel) + "/" + std::string(mu::DeathmatchMaps[static_cast<std::size_t>(map)]));
 }
 
