@@ -32,5 +32,7 @@ void buildArmouryPanel(MenuBuild& build);      // 3, 12, 11, 17, 19 contents; th
 void buildProfilePanel(MenuBuild& build);      // 14, and the name and avatar on panel 0
 void buildDailyRewardPanel(MenuBuild& build);  // 16, and the calendar
 void buildSettingsPanel(MenuBuild& build);     // 4
+// The menu's interface animations, over what the builders above made.
+void addMenuAnimations(MenuBuild& build);
 
 }  // namespace scenes

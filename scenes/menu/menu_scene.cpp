@@ -243,6 +243,7 @@ void buildMenuScene(eng::Engine& e) {
     buildProfilePanel(build);
     buildDailyRewardPanel(build);
     buildSettingsPanel(build);
+    addMenuAnimations(build);
 }
 
 }  // namespace scenes

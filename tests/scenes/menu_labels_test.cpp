@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,33 @@ TEST(MenuLabels, NoPanelOfTheMenuShowsABlankLabel) {
         p->setActive(was);
     }
     for (const auto& path : blank) ADD_FAILURE() << path;
+    resetClassWideState();
+}
+
+// The main menu moves: its play buttons pulse in turn and the banner slides through once.
+TEST(MenuLabels, ThePlayButtonsPulseAndTheBannerSlidesThroughOnce) {
+    resetClassWideState();
+    eng::Engine engine;
+    engine.log().setSink(eng::Log::silent());
+    engine.setBuildList(scenes::shooterBuildList());
+    engine.loadScene(1);
+    engine.applyPendingLoad();
+    engine.frame();
+    UIManager::UIInstance->showPanel(UIManager::DailyReward, false);
+    UIManager::UIInstance->showPanel(UIManager::MainMenu, true);
+    eng::GameObject& mission = *engine.find("Canvas/Menu/Main/Mission", true);
+    eng::GameObject& deathmatch = *engine.find("Canvas/Menu/Main/Deathmatch", true);
+    float missionMost = 0.0f, deathmatchMost = 0.0f;
+    for (int f = 0; f < 48; ++f) {  // the first button's beat, before the second's
+        engine.frame();
+        missionMost = std::max(missionMost, mission.transform().localScale().x);
+        deathmatchMost = std::max(deathmatchMost, deathmatch.transform().localScale().x);
+    }
+    EXPECT_GT(missionMost, 1.1f);
+    EXPECT_FLOAT_EQ(deathmatchMost, 1.0f);
+    EXPECT_TRUE(engine.find("Canvas/Welcome", true)->activeSelf());
+    engine.runFor(5.0);
+    EXPECT_FALSE(engine.find("Canvas/Welcome", true)->activeSelf());
     resetClassWideState();
 }
 
