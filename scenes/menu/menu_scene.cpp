@@ -5,6 +5,7 @@
 #include "menu/LevelText.h"
 #include "menu/QualityManager.h"
 #include "menu/SoundMananger.h"
+#include "deathmatch/RandomTextChanger.h"
 #include "menu/UIManager.h"
 #include "menu/deviceInfo.h"
 #include "menu/showAD.h"
@@ -225,7 +226,20 @@ void buildMenuScene(eng::Engine& e) {
     }
 
     ui.UI_Loading = overlay(e, canvas, mu::AdBreak, "setFalse").gameObject();
-    ui.LoadingScreen = overlay(e, canvas, mu::LoadingScreen, "loadScene").gameObject();
+    showAD& loading = overlay(e, canvas, mu::LoadingScreen, "loadScene");
+    ui.LoadingScreen = loading.gameObject();
+    // The loading bar's caption moves on as the bar fills.
+    auto& captions = loading.gameObject().addComponent<RandomTextChanger>();
+    captions.targetText = label(e, loading.gameObject(), "Caption");
+    captions.loadingSlider = loading.loadingSlider;
+    captions.str1 = "BRIEFING THE SQUAD";
+    captions.str2 = "CHECKING WEAPONS";
+    captions.str3 = "MOVING TO THE AREA";
+    captions.str4 = "DEPLOYING";
+    captions.str1Value = 0.0f;
+    captions.str2Value = 0.3f;
+    captions.str3Value = 0.6f;
+    captions.str4Value = 0.9f;
     // The armoury fills the gun display; it is shown only with the armoury.
     ui.weaponParentObject = e.create(name(mu::GunDisplay));
     ui.weaponParentObject->setActive(false);
