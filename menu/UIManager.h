@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,7 +172,8 @@ private:
     void applyReturnTarget();
     void showWeaponDisplay(bool shown);
     void showLatestGun();
-    static void requestRewardedVideo();
+    // arm sets the offer's pending reward when the video pays; false: nothing to pay.
+    static void requestRewardedVideo(std::function<bool(UIManager&)> arm);
     eng::GameObject* levelButtonObject(int index) const;
     eng::GameObject* mapButtonObject(int index) const;
     int storedUnlockIndex() const;

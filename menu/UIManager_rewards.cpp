@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/Ads_Manager.h"
+#include "ads/RewardedOffer.h"
 #include "menu/UIManager.h"
 #include "menu/WeaponUIManager.h"
 #include "menu/deviceInfo.h"
@@ -47,34 +48,56 @@ void UIManager::clearPendingOffers() {
     gunUnlock = false;
 }
 
-void UIManager::requestRewardedVideo() {
-    Ads_Manager::ShowRewardedVideo([] {
-        if (auto* menu = UIInstance.get()) menu->checkVideoBasedRewards();
-    });
+void UIManager::requestRewardedVideo(std::function<bool(UIManager&)> arm) {
+    // The offer is armed only when its video pays, on the menu of that moment; a video closed
+    // early, or paying after the menu is gone, leaves nothing armed.
+    Ads_Manager::ShowRewardedVideo(payOnce([arm = std::move(arm)] {
+        UIManager* menu = UIInstance.get();
+        if (!menu) return;
+        clearPendingOffers();
+        if (arm(*menu)) menu->checkVideoBasedRewards();
+    }));
 }
 
 void UIManager::watchCashVideo(int index) {
     clearPendingOffers();
-    LevelAndModeHandler::cashOnVideo(index);
-    requestRewardedVideo();
+    if (index != 1 && index != 2) return;
+    requestRewardedVideo([index](UIManager&) {
+        LevelAndModeHandler::cashOnVideo(index);
+        return true;
+    });
 }
 
 void UIManager::watchDiamondVideo(int index) {
     clearPendingOffers();
-    LevelAndModeHandler::diamondOnVideo(index);
-    requestRewardedVideo();
+    if (index != 1 && index != 2) return;
+    requestRewardedVideo([index](UIManager&) {
+        LevelAndModeHandler::diamondOnVideo(index);
+        return true;
+    });
 }
 
 void UIManager::watchGunVideo() {
     clearPendingOffers();
-    unlockGunByVideo();
     // A phone that may not unlock guns by video is not made to watch one for nothing.
-    if (gunUnlock) requestRewardedVideo();
+    if (deviceInfo::deviceLevel <= 1) return;
+    requestRewardedVideo([](UIManager& menu) {
+        menu.unlockGunByVideo();
+        return gunUnlock;
+    });
 }
 
 void UIManager::watchPanelVideo() {
     clearPendingOffers();
-    requestRewardedVideo();
+    // The panel that asked is the one paid, and only while it is still up.
+    const int asked = panelShown(NotEnoughCash) ? NotEnoughCash
+                      : panelShown(DailyReward) ? DailyReward
+                                                : -1;
+    if (asked < 0) return;
+    requestRewardedVideo([asked](UIManager& menu) {
+        if (!menu.panelShown(asked)) return false;
+        return asked == NotEnoughCash || !menu.panelShown(NotEnoughCash);
+    });
 }
 
 void UIManager::unlockGunByVideo() {

@@ -6,6 +6,7 @@
 
 #include "ads/Ads_Manager.h"
 #include "ads/RemoteConfig.h"
+#include "ads/RewardedOffer.h"
 #include "menu/SettingsManager.h"
 #include "menu/SoundMananger.h"
 #include "menu/UIManager.h"
@@ -42,6 +43,9 @@ constexpr float kDownHitPoints = 1.5f;
 constexpr float kFullHealth = 100.0f;
 constexpr float kNearFullHealth = 99.0f;
 constexpr int kCountdownFrom = 10;
+// After a revive video leaves the screen (or fails to come up) its reward may still be on
+// its way for this long before the offer gives up.
+constexpr double kRewardGrace = 2.0;
 constexpr float kPausedFarClip = 0.1f;
 constexpr float kPlayingFarClip = 300.0f;
 constexpr glm::vec2 kKitButtonHome{-251.5f, 50.0f};
@@ -147,6 +151,7 @@ void InGameUIManager::waitAfterObjectiveFailed() {
     if (levelEnded()) return;
     defeatStarted_ = true;
     reviveOffer_ = false;
+    reviveBtnPressed = false;
     stopTimer();
     startRoutine(waitAfterObjectiveFailedRoutine());
 }
@@ -324,8 +329,16 @@ void InGameUIManager::skipLvl() {
     skip = true;
 }
 
-// The rewarded video comes with the ads work; until then the skip is granted at once.
-void InGameUIManager::levelskip() { VideoRewards::checkVideoBasedRewards(); }
+void InGameUIManager::levelskip() {
+    if (skip || currentLevelIndex >= modes::LevelsPerMap) return;
+    // Armed only when the video pays, so a video closed early leaves nothing to skip later.
+    Ads_Manager::ShowRewardedVideo(payOnce([] {
+        InGameUIManager* controller = instance.get();
+        if (!controller || skip) return;
+        controller->skipLvl();
+        if (skip) VideoRewards::checkVideoBasedRewards();
+    }));
+}
 
 void InGameUIManager::seOnNextBool(bool next) {
     requestInterstitial(RemoteConfig::ShowOrbixonadbrake(engine().prefs()));
@@ -530,6 +543,9 @@ void InGameUIManager::onPlayerDamaged(float newHitPoints) {
 void InGameUIManager::reviveBeforeFailed() {
     if (reviveOffer_ || levelEnded()) return;
     reviveOffer_ = true;
+    reviveBtnPressed = false;
+    reviveVideoOnScreen_ = false;
+    reviveVideoSettledAt_.reset();
     // Voice-overs belong to the match presentation, which stops them itself when it lands.
     if (auto* sound = SoundMananger::instance.get())
         if (sound->birdsAudioSource) sound->birdsAudioSource->stop();
@@ -545,9 +561,13 @@ eng::Routine InGameUIManager::TimerFunction() {
     co_await eng::WaitRealtime{1.0};
     for (int i = kCountdownFrom; i >= 0; --i) {
         if (reviveTimer) reviveTimer->setText(std::to_string(i));
-        if (i == 0 && !reviveBtnPressed && reviveOffer_) {
-            if (auto* sound = SoundMananger::instance.get()) sound->stopTimerSound();
-            waitAfterObjectiveFailed();
+        if (i == 0 && reviveOffer_) {
+            // A revive video still on screen, or just gone, may yet pay.
+            while (reviveOffer_ && reviveBtnPressed && reviveVideoMayPay()) co_await eng::NextFrame{};
+            if (reviveOffer_) {
+                if (auto* sound = SoundMananger::instance.get()) sound->stopTimerSound();
+                waitAfterObjectiveFailed();
+            }
         }
         co_await eng::WaitRealtime{1.0};
     }
@@ -559,14 +579,37 @@ void InGameUIManager::stopTimer() {
 }
 
 void InGameUIManager::setReviveBool(bool revive) {
-    Revive = revive;
     engine().log().line("Revive bool:  " + boolText(revive));
-    goforrevive();
-    requestInterstitial(RemoteConfig::IsShoworbixonrevived(engine().prefs()));
-    engine().log().line("Showing revive Ad");
+    if (!revive || !reviveOffer_ || levelEnded()) return;
+    reviveBtnPressed = true;
+    reviveVideoSettledAt_ = engine().time().exactRealtime();
+    Ads_Manager::ShowRewardedVideo(payOnce([] {
+        InGameUIManager* controller = instance.get();
+        if (!controller || !controller->reviveOffer_ || controller->levelEnded()) return;
+        Revive = true;
+        controller->goforrevive();
+        controller->requestInterstitial(
+            RemoteConfig::IsShoworbixonrevived(controller->engine().prefs()));
+        controller->engine().log().line("Showing revive Ad");
+    }));
 }
 
-// The rewarded video comes with the ads work; until then the revive is granted at once.
+bool InGameUIManager::reviveVideoMayPay() const {
+    if (reviveVideoOnScreen_) return true;
+    return reviveVideoSettledAt_ &&
+           engine().time().exactRealtime() < *reviveVideoSettledAt_ + kRewardGrace;
+}
+
+void InGameUIManager::onApplicationFocus(bool focused) {
+    // A full-screen video takes the focus while it plays and gives it back when it closes.
+    if (!focused) {
+        if (reviveBtnPressed && reviveOffer_) reviveVideoOnScreen_ = true;
+        return;
+    }
+    if (reviveVideoOnScreen_) reviveVideoSettledAt_ = engine().time().exactRealtime();
+    reviveVideoOnScreen_ = false;
+}
+
 void InGameUIManager::goforrevive() {
     if (auto* sound = SoundMananger::instance.get()) sound->stopTimerSound();
     setActive(Timerhealth, false);
@@ -615,10 +658,24 @@ void InGameUIManager::addHealthOnClick() {
     updateKitText();
 }
 
-// The rewarded video comes with the ads work; until then the kit is granted at once.
 void InGameUIManager::showAdToAddHealthKit() {
-    healthKitRewardAd = true;
-    VideoRewards::checkVideoBasedRewards();
+    Ads_Manager::ShowRewardedVideo(payOnce([] {
+        InGameUIManager* controller = instance.get();
+        if (!controller) return;
+        const eng::GameObject* offer = controller->panel(HealthKitOfferPanel);
+        if (!offer || !offer->activeSelf()) return;
+        healthKitRewardAd = true;
+        VideoRewards::checkVideoBasedRewards();
+    }));
+}
+
+// Without it a video that never pays would leave the level paused under the offer for good.
+void InGameUIManager::closeHealthKitOffer() {
+    showPanel(HealthKitOfferPanel, false);
+    showPanel(EffectsPanel, false);
+    engine().time().setTimeScale(1.0f);
+    resetEnemyAnimation();
+    engine().service<eng::Audio>().setPaused(false);
 }
 
 void InGameUIManager::addOneHealthKit() {
@@ -694,7 +751,6 @@ void InGameUIManager::showEffectsLayer() {
 
 void InGameUIManager::registerOperations() {
     registerWeaponOperations();
-    operation("skipLvl", [this] { skipLvl(); });
     operation("levelskip", [this] { levelskip(); });
     operation("seOnNextBool", [this](const std::any& a) { seOnNextBool(boolArg(a)); });
     operation("setLvlBool", [this](const std::any& a) { setLvlBool(boolArg(a)); });
@@ -723,6 +779,7 @@ void InGameUIManager::registerOperations() {
     operation("onClickResume", [this](const std::any& a) { onClickResume(intArg(a)); });
     operation("addHealthOnClick", [this] { addHealthOnClick(); });
     operation("showAdToAddHealthKit", [this] { showAdToAddHealthKit(); });
+    operation("closeHealthKitOffer", [this] { closeHealthKitOffer(); });
     operation("setReviveBool", [this](const std::any& a) { setReviveBool(boolArg(a)); });
     operation("levelFailed", [this] { levelFailed(); });
     operation("onCompleteLevel", [this] { onCompleteLevel(); });

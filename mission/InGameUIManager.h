@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,7 @@ public:
     void onRateUsLater();
 
     // --- exits
+    // Arms the skip; levelskip asks for the video whose reward arms and grants it.
     void skipLvl();
     void levelskip();
     void seOnNextBool(bool next);
@@ -214,6 +216,7 @@ public:
     // The player-down test, after every hit the player takes.
     void onPlayerDamaged(float newHitPoints);
     void reviveBeforeFailed();
+    // Asks for the revive video; its reward revives, then the revive's interstitial follows.
     void setReviveBool(bool revive);
     void goforrevive();
     void getRevive();
@@ -221,6 +224,7 @@ public:
     bool reviveOfferOpen() const { return reviveOffer_; }
     void addHealthOnClick();
     void showAdToAddHealthKit();
+    void closeHealthKitOffer();
     void addOneHealthKit();
     void onClickPause();
     void onClickResume(int index);
@@ -237,6 +241,7 @@ protected:
     void awake() override;
     void onEnable() override;
     void start() override;
+    void onApplicationFocus(bool focused) override;
 
 private:
     void selectMelee(int weapon, int down, int up);
@@ -258,4 +263,8 @@ private:
     bool defeatStarted_ = false;
     bool levelCompleted_ = false;
     bool reviveOffer_ = false;
+    bool reviveVideoMayPay() const;
+    bool reviveVideoOnScreen_ = false;
+    // When the last revive video was asked for or left the screen; none yet in this offer.
+    std::optional<double> reviveVideoSettledAt_;
 };

@@ -274,6 +274,8 @@ void SpawnManager::setWheather() {
 }
 
 void SpawnManager::respawnPlayer() {
+    // Whatever the last placement left there must not decide what follows this ad.
+    engine().prefs().setInt(keys::IsAdNumber, 0);
     Ads_Manager::ShowOrbixInterstitial();
     engine().log().line("Hi 2");
     startRoutine(fillBarAndSpawnPlayer());

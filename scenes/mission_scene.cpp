@@ -669,8 +669,7 @@ void buildGameplayScene(eng::Engine& e, const MapFile& layout, int map, bool mat
     lost.failedTotalReward = label(e, failed, "TotalReward");
     failed.addComponent<headShotText>().headShotCountText = label(e, failed, "HeadShots");
     button(e, failed, leaf(ui::Retry), controller, "onClickRestartLevel");
-    auto& skip = button(e, failed, leaf(ui::Skip), controller, "skipLvl");
-    skip.bindOperation(controller, "levelskip");
+    button(e, failed, leaf(ui::Skip), controller, "levelskip");
     button(e, failed, leaf(ui::FailToMenu), controller, "setModeBool", true);
 
     auto& controls = makePanel(InGameUIManager::ControlsPanel, false);
@@ -728,6 +727,7 @@ void buildGameplayScene(eng::Engine& e, const MapFile& layout, int map, bool mat
     makePanel(InGameUIManager::EffectsPanel, false);
     auto& kitOffer = makePanel(InGameUIManager::HealthKitOfferPanel, false);
     button(e, kitOffer, leaf(ui::KitOfferAccept), controller, "showAdToAddHealthKit");
+    button(e, kitOffer, leaf(ui::KitOfferClose), controller, "closeHealthKitOffer");
     panels[10] = rain;
     panels[11] = fog;
     auto& giftProgress = makePanel(InGameUIManager::GiftProgressPanel, false);

@@ -42,6 +42,7 @@ inline constexpr std::string_view FailToMenu = "Canvas/LevelFailed/Menu";
 inline constexpr std::string_view RateNow = "Canvas/RatePrompt/Now";
 inline constexpr std::string_view RateLater = "Canvas/RatePrompt/Later";
 inline constexpr std::string_view KitOfferAccept = "Canvas/HealthKitOffer/Watch";
+inline constexpr std::string_view KitOfferClose = "Canvas/HealthKitOffer/Close";
 inline constexpr std::string_view Victory = "Canvas/Victory";
 inline constexpr std::string_view Defeat = "Canvas/Defeat";
 inline constexpr std::string_view LoadingScreen = "Canvas/AdBreak";

@@ -340,7 +340,6 @@ TEST_F(Level, SkipOnTheDefeatPanelLoadsTheNextLevelWithOneMoreUnlocked) {
     runReal(3.2);
     ASSERT_TRUE(s.shown(UI::LevelFailedPanel));
 
-    s.ui->skipLvl();
     s.ui->levelskip();
     EXPECT_TRUE(s.overlay->activeSelf());
     runReal(2.1);
@@ -353,7 +352,6 @@ TEST_F(Level, SkipOnTheDefeatPanelLoadsTheNextLevelWithOneMoreUnlocked) {
 
 TEST_F(Level, SkipWithEveryLevelUnlockedStillLoadsTheNextOne) {
     build(0, 4, 19);
-    s.ui->skipLvl();
     s.ui->levelskip();
     runReal(2.1);
     EXPECT_TRUE(loaded(2));
@@ -364,7 +362,6 @@ TEST_F(Level, SkipWithEveryLevelUnlockedStillLoadsTheNextOne) {
 
 TEST_F(Level, SkippingTheLastLevelCompletesTheMap) {
     build(3, 19, 19);
-    s.ui->skipLvl();
     s.ui->levelskip();
     runReal(2.1);
     EXPECT_TRUE(loaded(1));

@@ -157,7 +157,8 @@ TEST_F(Revive, AcceptedAtThreeRestoresTheLevel) {
     EXPECT_TRUE(engine.log().seen("Revive bool:  True"));
     EXPECT_TRUE(engine.log().seen("Showing revive Ad"));
     // The revive ad goes to the second network by default, so it may be followed.
-    EXPECT_EQ(Ads_Manager::requested, 1);
+    EXPECT_EQ(Ads_Manager::rewarded, 1);
+    EXPECT_EQ(Ads_Manager::orbixInterstitials, 1);
     EXPECT_EQ(prefs().getInt(keys::IsAdNumber), 1);
 
     runReal(15.0);
@@ -172,7 +173,7 @@ TEST_F(Revive, ReviveAdOnMediationWritesNoAdNumber) {
     knockDown();
     s.ui->setReviveBool(true);
     EXPECT_EQ(prefs().getInt(keys::IsAdNumber, -1), 0);
-    EXPECT_EQ(Ads_Manager::requested, 1);
+    EXPECT_EQ(Ads_Manager::mediationInterstitials, 1);
 }
 
 TEST_F(Revive, RefusedFailsAtOnce) {
