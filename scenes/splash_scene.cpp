@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdsConsentFirstController.h"
 #include "menu/SplashManager.h"
 #include "menu/deviceInfo.h"
 #include "menu/splashPanelSet.h"
@@ -25,6 +26,18 @@ void buildSplashScene(eng::Engine& e) {
     button(e, consent, "Accept", panels, "setPrivacyPrefs", 1);
     button(e, consent, "Decline", panels, "setPrivacyPrefs", 0);
     button(e, consent, "Privacy", panels, "opnURL", std::string(kPrivacyPolicyUrl));
+
+    // The ads notice: reached from the consent panel, it says how ads use the player's data;
+    // its OK stores the ads consent and goes back to the splash, still waiting for an answer.
+    auto& adsNotice = panel(e, canvas, "AdsNotice", false);
+    auto& notice = canvas.addComponent<AdsConsentFirstController>();
+    notice.consent = adsNotice;
+    notice.UserSplash = splash;
+    notice.PrivacyLink = std::string(kPrivacyPolicyUrl);
+    button(e, consent, "AboutAds", notice, "Consent");
+    label(e, adsNotice, "Message", "Ads in this game may use your device's advertising identifier.");
+    button(e, adsNotice, "Ok", notice, "Okbutton");
+    button(e, adsNotice, "Privacy", notice, "PrivacyOpen");
 
     auto& starting = panel(e, splash, "Starting", false);
     label(e, starting, "Message", "Starting...");

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/ShowIntersitial.h"
+#include "ads/ShowMediumRectangle.h"
 #include "menu/LevelText.h"
 #include "menu/QualityManager.h"
 #include "menu/SoundMananger.h"
@@ -163,6 +165,8 @@ void buildStoreAndNotices(MenuBuild& b) {
     eng::Engine& e = b.engine;
     UIManager& ui = b.ui;
     auto& store = at(b, UIManager::Store);
+    // The medium rectangle sits beside the offers while the store is up.
+    store.addComponent<ShowMediumRectangle>();
     button(e, store, name(mu::StoreCash2000), ui, "cashOnVideo", 1);
     button(e, store, name(mu::StoreCash5000), ui, "cashOnVideo", 2);
     button(e, store, name(mu::StoreCrystals10), ui, "diamondOnVideo", 1);
@@ -225,7 +229,9 @@ void buildMenuScene(eng::Engine& e) {
         ui.panels.emplace_back(p);
     }
 
-    ui.UI_Loading = overlay(e, canvas, mu::AdBreak, "setFalse").gameObject();
+    showAD& adBreak = overlay(e, canvas, mu::AdBreak, "setFalse");
+    adBreak.gameObject().addComponent<ShowIntersitial>();
+    ui.UI_Loading = adBreak.gameObject();
     showAD& loading = overlay(e, canvas, mu::LoadingScreen, "loadScene");
     ui.LoadingScreen = loading.gameObject();
     // The loading bar's caption moves on as the bar fills.
