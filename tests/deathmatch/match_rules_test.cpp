@@ -1,6 +1,8 @@
 #include <cmath>
 #include <set>
 
+#include "ads/Ads_Manager.h"
+#include "ads/RemoteConfig.h"
 #include "match_fixture.h"
 #include "mission/CountManager.h"
 #include "platform/engine/anim/camera.h"
@@ -352,6 +354,34 @@ TEST_F(Match, VictoryWaitsForAButtonAndRematchCancelsTheAutoContinue) {
     tdm->invokeAutoDecision();
     tdm->TDMRematch();
     EXPECT_FALSE(tdm->isInvoking("autoMoveToModeSel"));
+}
+
+TEST_F(Match, ResultButtonsAdBreakFollowsItsSwitch) {
+    struct Case {
+        bool rematch, orbixOn;
+        int orbix, mediation, isAdNumber;
+    };
+    const Case cases[] = {
+        {true, true, 1, 0, 5},
+        {true, false, 0, 1, 0},
+        {false, true, 1, 0, 5},
+        {false, false, 0, 1, 0},
+    };
+    build();
+    engine.runFrames(1);
+    for (const Case& c : cases) {
+        Ads_Manager::reset();
+        engine.prefs().setInt(keys::IsAdNumber, -1);
+        RemoteConfig::setIsAdsnumber(engine.prefs(), 5);
+        RemoteConfig::setShowOrbixonadbrake(engine.prefs(), c.orbixOn);
+        if (c.rematch)
+            tdm->TDMRematch();
+        else
+            tdm->TDMContinue();
+        EXPECT_EQ(Ads_Manager::orbixInterstitials, c.orbix) << c.rematch << c.orbixOn;
+        EXPECT_EQ(Ads_Manager::mediationInterstitials, c.mediation) << c.rematch << c.orbixOn;
+        EXPECT_EQ(engine.prefs().getInt(keys::IsAdNumber), c.isAdNumber) << c.rematch << c.orbixOn;
+    }
 }
 
 TEST_F(Match, RandomRematchesNeverReplayTheSameMap) {

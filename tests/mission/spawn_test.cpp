@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "ads/Ads_Manager.h"
 #include "aircombat/MatrixBlender.h"
 #include "fixture.h"
 #include "mission/ExtendedBehavior.h"
@@ -282,8 +283,11 @@ TEST_F(Spawns, MatchRespawnFillsTheBarThenDropsTheShield) {
     player->invulnerable = true;
     player->setHitPoints(0.0f);
 
+    engine.prefs().setInt(keys::IsAdNumber, 1);  // left by an earlier placement
     m.respawnPlayer();
     EXPECT_TRUE(engine.log().seen("Hi 2"));
+    EXPECT_EQ(Ads_Manager::orbixInterstitials, 1);
+    EXPECT_EQ(engine.prefs().getInt(keys::IsAdNumber, -1), 0);
     EXPECT_FLOAT_EQ(ui.healthSlide->value(), 3.0f);
     EXPECT_FLOAT_EQ(player->hitPoints, 100.0f);
     EXPECT_FALSE(player->dead);
