@@ -208,9 +208,17 @@ void AutoPlayer::think() {
         return;
     }
     if (panelOpen(ui::Panels[InGameUIManager::HealthKitOfferPanel])) {
-        if (canTap) tap(ui::KitOfferAccept);
+        // A person watches for the kit once; when no video comes, the offer is closed.
+        if (!canTap || !engine_.focused()) return;
+        if (!kitVideoAsked_) {
+            kitVideoAsked_ = true;
+            tap(ui::KitOfferAccept);
+        } else {
+            tap(ui::KitOfferClose);
+        }
         return;
     }
+    kitVideoAsked_ = false;
     if (!panelOpen(ui::Panels[InGameUIManager::ControlsPanel]) ||
         engine_.time().timeScale() <= 0.0f)
         return;

@@ -81,6 +81,7 @@ private:
     int results_ = 0;
     bool finished_ = false;
     bool leaveForMenu_ = false;
+    bool kitVideoAsked_ = false;  // this health-kit offer's video was asked for
     bool resultSeen_ = false;
     std::int64_t lastTapFrame_ = -1000;
     std::int64_t lastKitFrame_ = -1000;

@@ -455,6 +455,7 @@ void Engine::runQueue() {
 // ---------------------------------------------------------------- application
 
 void Engine::setFocus(bool focused) {
+    focused_ = focused;
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i)
         if (components_[i]->enableNotified_ && !components_[i]->destroyed())

@@ -134,6 +134,8 @@ public:
 
     // --- application
     void setFocus(bool focused);
+    // False while something full-screen outside the game (an ad) has the screen.
+    bool focused() const { return focused_; }
     void setPaused(bool paused);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -185,6 +187,7 @@ private:
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    bool focused_ = true;
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::shared_ptr<Component>> components_;
