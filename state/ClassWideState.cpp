@@ -1,6 +1,7 @@
 #include "state/ClassWideState.h"
 
 #include "ads/Ads_Manager.h"
+#include "ads/RemoteConfigurationSetting.h"
 #include "aircombat/PerspectiveSwitcher.h"
 #include "aircombat/ZorvButton.h"
 #include "aircombat/ZorvEvents.h"
@@ -59,6 +60,7 @@ void resetClassWideState() {
     DailyRewardsInterface::reset();
     UIMainWeapon::reset();
     Ads_Manager::reset();
+    RemoteConfigurationSetting::reset();
     NamesManager::reset();
     TDMManager::reset();
     RandomNumberController::reset();
