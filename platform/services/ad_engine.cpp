@@ -203,7 +203,9 @@ void AdEngine::deliver(const std::string& unit, double delay, AdEvent event) {
     const std::uint64_t generation = it->second.generation;
     engine_.queue().post({eng::Clock::Real, now() + delay}, [this, unit, generation, event] {
         const auto u = units_.find(unit);
-        if (u == units_.end() || u->second.generation != generation || !u->second.listener)
+        // A show's notifications outlive a reload of the unit, not its destruction.
+        if (u == units_.end() || !u->second.listener ||
+            (event.showId == 0 && u->second.generation != generation))
             return;
         const Listener listener = u->second.listener;  // it may destroy the unit
         listener(event);

@@ -1,0 +1,102 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ads/Ads_Manager.h"
+#include "ads/RemoteConfig.h"
+#include "ads/RemoteConfigurationSetting.h"
+#include "platform/engine/device/device.h"
+#include "platform/engine/engine.h"
+#include "platform/services/ad_engine.h"
+#include "platform/services/remote_config_service.h"
+#include "state/ClassWideState.h"
+
+namespace adtest {
+
+// A fetch that answers only when the test says so.
+class ManualTransport : public svc::FetchTransport {
+public:
+    void fetch(const std::string& url, Done done) override {
+        lastUrl = url;
+        pending = std::move(done);
+    }
+    void answer(std::optional<std::string> body, std::string error = "") {
+        auto d = std::move(pending);
+        pending = nullptr;
+        if (d) d(std::move(body), std::move(error));
+    }
+    std::string lastUrl;
+    Done pending;
+};
+
+// Every load fills after half a second, every full-screen ad stays up two seconds.
+inline svc::AdsBehaviour steadyBehaviour(double fill = 1.0) {
+    svc::AdsBehaviour b;
+    for (auto f : {svc::AdFormat::Banner, svc::AdFormat::MRec, svc::AdFormat::Interstitial,
+                   svc::AdFormat::Rewarded, svc::AdFormat::AppOpen})
+        b.formats[f] = {fill, 0.5, 0.5, 3600, 0.02, 0, 0, 0, 2.0};
+    b.errorMix = {{"NoFill", 1.0}};
+    b.sources = {"SimNetworkA"};
+    return b;
+}
+
+inline constexpr const char* kInter = "00000000000000a1";
+inline constexpr const char* kRewarded = "00000000000000a2";
+inline constexpr const char* kOrbixInter = "orbix-inter";
+
+// The splash's ad object, with the fetch answered by hand and steady networks.
+struct AdsFixture : ::testing::Test {
+    std::unique_ptr<eng::Engine> own;
+    eng::Engine& engine() { return *own; }
+    Ads_Manager* ads = nullptr;
+    RemoteConfigurationSetting* fetcher = nullptr;
+    ManualTransport* transport = nullptr;
+
+    void SetUp() override {
+        resetClassWideState();
+        own = std::make_unique<eng::Engine>();
+        engine().log().setSink(eng::Log::silent());
+        engine().service<svc::AdEngine>().setBehaviour(steadyBehaviour());
+        auto owned = std::make_unique<ManualTransport>();
+        transport = owned.get();
+        engine().service<svc::RemoteConfigService>().setTransport(std::move(owned));
+    }
+    void TearDown() override { resetClassWideState(); }
+
+    void create(int memoryMB = 2048) {
+        engine().service<eng::Device>().setSystemMemoryMB(memoryMB);
+        auto& object = engine().create("AdsManager");
+        ads = &object.addComponent<Ads_Manager>();
+        fetcher = &object.addComponent<RemoteConfigurationSetting>();
+        fetcher->adsManager = *ads;
+        ads->remoteSetting = *fetcher;
+        ads->VexaInterstitial = kInter;
+        ads->VexaRewarded = kRewarded;
+        ads->ORBIX_ID.ORBIX_INTERTITIAL_AD_ID = kOrbixInter;
+        auto& notice = engine().create("NoAdLoaded", object);
+        notice.setActive(false);
+        ads->NoAdLoaded = notice;
+        engine().frame();
+    }
+    // Creates the controller, answers its fetch and lets both networks come up.
+    void startWith(const std::string& remoteJson = R"({"IsAdShow": true})", int memoryMB = 2048) {
+        create(memoryMB);
+        engine().runFor(0.1);
+        transport->answer(remoteJson);
+        engine().runFor(2.0);
+    }
+    void offline(bool off) {
+        engine().service<eng::Device>().setReachability(off ? eng::Reachability::NotReachable
+                                                          : eng::Reachability::ViaLocalArea);
+    }
+    svc::AdEngine& server() { return engine().service<svc::AdEngine>(); }
+    const svc::AdCounters& count(const char* network, svc::AdFormat f) {
+        return server().counters(network, f);
+    }
+    bool said(const std::string& fragment) { return engine().log().seen(fragment); }
+};
+
+}  // namespace adtest
