@@ -100,3 +100,27 @@ struct AdsFixture : ::testing::Test {
 };
 
 }  // namespace adtest
+
+namespace adtest {
+
+// A started controller on steady networks, for tests of the screens that ask for videos.
+inline Ads_Manager& installAds(eng::Engine& engine) {
+    engine.service<svc::AdEngine>().setBehaviour(steadyBehaviour());
+    auto& object = engine.create("AdsManager");
+    auto& ads = object.addComponent<Ads_Manager>();
+    ads.VexaInterstitial = kInter;
+    ads.VexaRewarded = kRewarded;
+    engine.frame();
+    ads.InitializeVexa();
+    engine.runFor(2.0);
+    return ads;
+}
+
+// Plays the video being shown until it pays; false when it never does.
+inline bool watchVideo(eng::Engine& engine) {
+    const auto before = Ads_Manager::rewarded;
+    for (int i = 0; i < 600 && Ads_Manager::rewarded == before; ++i) engine.frame();
+    return Ads_Manager::rewarded > before;
+}
+
+}  // namespace adtest
