@@ -1,38 +1,138 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
-// Stand-in for the ad controller until the ads work lands: the calls the game makes today,
-// counted for the runner's summary. Nothing is shown and nothing is logged.
-class Ads_Manager {
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
+#include "platform/services/ad_engine.h"
+
+namespace svc {
+class SecondNetworkAd;
+struct AdapterStatus;
+}
+class RemoteConfigurationSetting;
+
+using RewardUserDelegate = std::function<void()>;
+
+struct OrbixId {
+    std::string ORBIX_APP_ID;
+    std::string ORBIX_AppOpen_AD_ID;
+    std::string ORBIX_INTERTITIAL_AD_ID;
+};
+
+enum class AdType { NoAds = 0, Ads = 1 };
+enum class AdLoadingStatus { NotLoaded = 0, Loading = 1, Loaded = 2, NoInventory = 3 };
+
+// The one object through which the game shows advertising: both networks, their retries, the
+// pacing, the rewarded video and the revenue reports. Lives for the whole run.
+class Ads_Manager : public eng::Component {
 public:
+    // Scene configuration.
+    eng::Ref<RemoteConfigurationSetting> remoteSetting;
+    bool isShowBanner = false;
+    bool isDoubleBannerBanner = false;
+    bool isOrbixAppOpen = false;
+    std::string VexaSdkKey;  // never logged
+    std::string VexaBanner, VexaBanner2, VexaMRec, VexaInterstitial, VexaRewarded, VexaAppOpen;
+    int _BannerPosition = 1, _BannerPosition2 = 1, _MRecPosition = 6;
+    eng::Ref<eng::GameObject> NoAdLoaded;
+    OrbixId ORBIX_ID;
+
+    // Run state.
+    bool isBannerShowing = false, isBanner2Showing = false, isMRecShowing = false;
+    int interstitialRetryAttempt = 0;
+    int rewardedRetryAttempt = 0;
+    int orbixRetryAttempt = 0;
+    bool isOrbixInitialized = false;
+
+    static inline eng::Ref<Ads_Manager> Instance;
+    static inline bool OppenApp_Not_Shown = false;
+    static inline RewardUserDelegate NotifyReward;
+    // Seconds of the engine's real clock, which only runs forward; empty: never.
+    static inline std::optional<double> TimeForAppOpenAds;
+    static inline std::optional<double> TimeForInterAds;
+    static inline bool firstOpen = true;
+    static inline bool firstOpen2 = true;
+    static inline bool interReward = false;
+    static inline AdType adsStatus = AdType::NoAds;
+    static inline AdLoadingStatus rAdStatus = AdLoadingStatus::NotLoaded;
+    static inline AdLoadingStatus iAdStatus = AdLoadingStatus::NotLoaded;
+
+    // What the game asked for and got, for the runner's summary; per network and format the
+    // ad server keeps its own counts (svc::AdEngine::allCounters).
     static inline std::int64_t requested = 0;
     static inline std::int64_t shown = 0;
     static inline std::int64_t rewarded = 0;
-    // Which network each interstitial request went to.
+    // Which network each interstitial the game asked for was meant for.
     static inline std::int64_t mediationInterstitials = 0;
     static inline std::int64_t orbixInterstitials = 0;
-    static inline bool mrecShown = false;
 
+    // The entry points the game calls; each does nothing without a live controller.
     static void ShowInterstitial();
     static void ShowOrbixInterstitial();
-    // A rewarded video. The delegate runs only when the video pays; it may run frames later
-    // or never, so it must find what it pays for when it runs.
-    static void ShowRewardedVideo(const std::function<void()>& RewardUserDelegate);
-    static void ShowMRecAdsVexa();
-    static void HideMRecAdsVexa();
+    static void ShowRewardedVideo(const std::function<void()>& onReward);
 
-    // Tests hold videos back and then settle the oldest one. Without holding, a video is
-    // watched at once and always pays.
-    static inline bool holdVideos = false;
-    static std::size_t heldVideos() { return held_.size(); }
-    static void rewardHeldVideo();  // watched to the end: pays
-    static void closeHeldVideo();   // closed early: pays nothing
-    static void failHeldVideo();    // could not be shown: pays nothing
+    void InitializeVexa();
+    void LoadInterstitial();
+    void ShowInterstitialVideo(RewardUserDelegate callback);
+    bool isDealayCompleteForInterAds();
+    void setTime1ForInterAds();
+    void LoadOrbixInterstitial();
+    void LoadInterAd(const std::string& id);
+    void DestroyInterstitialAd();
+    bool IsInterstitialAdReady() const;
+    void LoadRewardedVideo();
+    void EnableNoAdLoaded();
+    void DisanleNoAd();
+    void MediationAdapterConsent(const std::string& className);
+
+    // Banners, the medium rectangle and app-open ads come in a later step.
+    void ShowAppOpen() {}
+    void ShowOrbixAppOpenAd() {}
+    void ShowOrbixAppOpenAd2() {}
+    void LoadOrbixAppOpenAd() {}
+    void LoadOrbixAppOpenAd2() {}
+    void InitializeSmallBanner() {}
+    void InitializeSmallBanner2() {}
+    void InitializeMediumBanner() {}
+    void InitializeAppOppen() {}
+    void ShowMRecAdsVexa() { isMRecShowing = true; }
+    void HideMRecAdsVexa() { isMRecShowing = false; }
 
     static void reset();
 
+protected:
+    void awake() override;
+    void start() override;
+    void onApplicationFocus(bool focused) override;
+
 private:
-    static inline std::deque<std::function<void()>> held_;
+    void showInterstitialNow();
+    void showOrbixInterstitialNow();
+    void showRewardedNow(const std::function<void()>& callback);
+    void InitializeOrbix();
+    void onVexaInitialized();
+    void setUpFormats();
+    void onInterstitialEvent(const svc::AdEvent& e);
+    void onRewardedEvent(const svc::AdEvent& e);
+    void onRevenuePaid(const svc::AdEvent& e);
+    void appOpenAfterInterstitial();
+    void later(const std::string& operation, double seconds);
+    bool reachable() const;
+    bool adsEnabled() const;
+    bool orbixUsable() const { return isOrbixInitialized && adsStatus == AdType::Ads; }
+
+    bool initialized_ = false;    // the networks are started once a run
+    bool handlersSet_ = false;
+    bool formatsSetUp_ = false;
+    bool interLoading_ = false;
+    bool rewardedLoading_ = false;
+    std::uint64_t rewardShow_ = 0;  // the show the stored callback belongs to
+    std::shared_ptr<svc::SecondNetworkAd> interstitialAd;
 };

@@ -2,6 +2,10 @@
 
 #include "ads/Ads_Manager.h"
 
-void ShowMediumRectangle::onEnable() { Ads_Manager::ShowMRecAdsVexa(); }
+void ShowMediumRectangle::onEnable() {
+    if (auto* ads = Ads_Manager::Instance.get()) ads->ShowMRecAdsVexa();
+}
 
-void ShowMediumRectangle::onDisable() { Ads_Manager::HideMRecAdsVexa(); }
+void ShowMediumRectangle::onDisable() {
+    if (auto* ads = Ads_Manager::Instance.get()) ads->HideMRecAdsVexa();
+}

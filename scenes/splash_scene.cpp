@@ -3,19 +3,49 @@
 #include <string>
 
 #include "ads/AdsConsentFirstController.h"
+#include "ads/Ads_Manager.h"
+#include "ads/RemoteConfigurationSetting.h"
 #include "menu/SplashManager.h"
 #include "menu/deviceInfo.h"
 #include "menu/splashPanelSet.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
+#include "platform/services/settings.h"
 #include "scenes/tables/links.h"
 #include "scenes/ui_builder.h"
 
 namespace scenes {
 
+namespace {
+
+// The ad controller, its fetcher and its notice on one object that outlives every scene; a
+// second splash makes a newcomer that gives way to the first.
+void buildAdsManager(eng::Engine& e) {
+    auto& object = e.create("AdsManager");
+    auto& ads = object.addComponent<Ads_Manager>();
+    auto& fetcher = object.addComponent<RemoteConfigurationSetting>();
+    fetcher.adsManager = ads;
+    ads.remoteSetting = fetcher;
+    const svc::AdAccounts& a = svc::accounts(e);
+    ads.VexaSdkKey = a.sdkKey;
+    ads.VexaBanner = a.banner;
+    ads.VexaBanner2 = a.banner2;
+    ads.VexaMRec = a.mrec;
+    ads.VexaInterstitial = a.interstitial;
+    ads.VexaRewarded = a.rewarded;
+    ads.VexaAppOpen = a.appOpen;
+    ads.ORBIX_ID = {a.secondAppId, a.secondAppOpen, a.secondInterstitial};
+    auto& notice = panel(e, object, "NoAdLoaded", false);
+    label(e, notice, "Message", "No video available right now. Try again later.");
+    ads.NoAdLoaded = notice;
+}
+
+}  // namespace
+
 void buildSplashScene(eng::Engine& e) {
     e.create("DeviceInfo").addComponent<deviceInfo>();
+    buildAdsManager(e);
 
     auto& canvas = e.create("Canvas");
     auto& splash = e.create("Splash", canvas);

@@ -2,6 +2,7 @@
 
 #include "ads/Ads_Manager.h"
 #include "ads/GAnalytics.h"
+#include "ads/RemoteConfigurationSetting.h"
 #include "aircombat/PerspectiveSwitcher.h"
 #include "aircombat/ZorvButton.h"
 #include "aircombat/ZorvEvents.h"
@@ -61,6 +62,7 @@ void resetClassWideState() {
     UIMainWeapon::reset();
     Ads_Manager::reset();
     GAnalytics::reset();
+    RemoteConfigurationSetting::reset();
     NamesManager::reset();
     TDMManager::reset();
     RandomNumberController::reset();

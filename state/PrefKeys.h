@@ -62,6 +62,8 @@ inline constexpr std::string_view DebugTime = "DebugTime";
 inline constexpr std::string_view IsAdNumber = "IsAdNumber";
 inline constexpr std::string_view InterInterval = "InterInterval";
 inline constexpr std::string_view ConsentAd = "ConsentAd";
+// The last good remote-configuration fetch, as its JSON text.
+inline constexpr std::string_view RemoteConfigCache = "RemoteConfigCache";
 
 // Air-combat game
 inline constexpr std::string_view PlayerIndex = "PlayerIndex";

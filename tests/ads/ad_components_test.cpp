@@ -15,6 +15,7 @@
 #include "platform/engine/game_object.h"
 #include "state/ClassWideState.h"
 #include "state/PrefKeys.h"
+#include "tests/ads/ads_fixture.h"
 
 namespace {
 
@@ -56,18 +57,19 @@ TEST_F(AdComponents, InterstitialPanelAsksEachTimeItComesUp) {
 }
 
 TEST_F(AdComponents, MediumRectangleFollowsItsPanelAndLeavesWithItsScene) {
+    const Ads_Manager& ads = adtest::installAds(engine);
     eng::GameObject& panel = engine.create("Store");
     panel.setActive(false);
     panel.addComponent<ShowMediumRectangle>();
     engine.frame();
-    EXPECT_FALSE(Ads_Manager::mrecShown);
+    EXPECT_FALSE(ads.isMRecShowing);
     panel.setActive(true);
-    EXPECT_TRUE(Ads_Manager::mrecShown);
+    EXPECT_TRUE(ads.isMRecShowing);
     panel.setActive(false);
-    EXPECT_FALSE(Ads_Manager::mrecShown);
+    EXPECT_FALSE(ads.isMRecShowing);
     panel.setActive(true);
     loadScene(1);
-    EXPECT_FALSE(Ads_Manager::mrecShown);
+    EXPECT_FALSE(ads.isMRecShowing);
 }
 
 TEST_F(AdComponents, ConsentNotice) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/Ads_Manager.h"
+#include "tests/ads/ads_fixture.h"
 #include "ads/RemoteConfig.h"
 #include "menu/deviceInfo.h"
 #include "mission/InGameUIManager.h"
@@ -113,7 +114,10 @@ TEST_F(Controller, LevelSelectionReturnDrawsThePlayedMapScrolledToItsLatestLevel
 
 class Rewards : public MenuScene {
 protected:
-    void SetUp() override { load(); }
+    void SetUp() override {
+        load();
+        adtest::installAds(engine);  // the videos are watched to their reward
+    }
     std::string notice() { return object(mu::RewardText).getComponent<eng::ui::Text>()->text(); }
     std::string picture() { return object(mu::RewardPicture).getComponent<eng::ui::Image>()->sprite(); }
 };
@@ -158,12 +162,15 @@ TEST_F(Rewards, AVideoPaysTheOfferThatAskedForItOnly) {
     const auto requested = Ads_Manager::requested;
     tap(mu::StoreButton);
     tap(mu::StoreCrystals10);
+    EXPECT_TRUE(adtest::watchVideo(engine));
     EXPECT_EQ(Ads_Manager::requested, requested + 1);
     EXPECT_EQ(CashManager::currentCash, cash);
     EXPECT_EQ(CashManager::currentCrystals, crystals + 10);
     EXPECT_FALSE(LevelAndModeHandler::cash_2 || UIManager::gunUnlock);
     EXPECT_FALSE(InGameUIManager::Revive || InGameUIManager::skip || InGameUIManager::healthKitRewardAd);
+    engine.runFor(1.0);  // the next video loads
     tap(mu::StoreCash5000);
+    EXPECT_TRUE(adtest::watchVideo(engine));
     EXPECT_EQ(CashManager::currentCash, cash + 5000);
     EXPECT_EQ(CashManager::currentCrystals, crystals + 10);
 }
@@ -174,6 +181,9 @@ TEST_F(Rewards, AGunVideoOnAPhoneThatCannotUnlockByVideoIsNeverShown) {
         const auto requested = Ads_Manager::requested;
         ASSERT_TRUE(menu().call("unlockGunByVideo"));
         EXPECT_EQ(Ads_Manager::requested, requested + (level > 1 ? 1 : 0)) << level;
+        if (level > 1) {
+            EXPECT_TRUE(adtest::watchVideo(engine)) << level;
+        }
         EXPECT_FALSE(UIManager::gunUnlock) << level;  // paid at once when shown
     }
 }
@@ -198,6 +208,7 @@ TEST_F(Rewards, NoticesCloseThemselvesAfterThreeSeconds) {
         menu().onClickButton("0," + std::to_string(c.open));
         const int cash = CashManager::currentCash;
         ASSERT_TRUE(menu().call("watchPanelVideo"));
+        ASSERT_TRUE(adtest::watchVideo(engine)) << c.log;
         EXPECT_EQ(CashManager::currentCash, cash + 1000);
         EXPECT_TRUE(engine.log().seen(c.log));
         EXPECT_TRUE(menu().panelShown(UIManager::Congratulation));
@@ -211,6 +222,7 @@ TEST_F(Rewards, NoticesCloseThemselvesAfterThreeSeconds) {
     // The notice's own button closes it at once, and the timed close does not come back.
     menu().onClickButton("0,11");
     ASSERT_TRUE(menu().call("watchPanelVideo"));
+    ASSERT_TRUE(adtest::watchVideo(engine));
     tap(mu::CongratulationClose);
     EXPECT_EQ(shownPanels(), "3,12");
     menu().onClickButton("3,0");

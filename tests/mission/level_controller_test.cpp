@@ -335,12 +335,15 @@ TEST_F(Level, RestartReloadsTheModesScene) {
 }
 
 TEST_F(Level, SkipOnTheDefeatPanelLoadsTheNextLevelWithOneMoreUnlocked) {
+    videos();
     build(1, 2, 5);
     s.ui->waitAfterObjectiveFailed();
     runReal(3.2);
     ASSERT_TRUE(s.shown(UI::LevelFailedPanel));
 
+    videos().hold();
     s.ui->levelskip();
+    videos().reward();
     EXPECT_TRUE(s.overlay->activeSelf());
     runReal(2.1);
     EXPECT_TRUE(loaded(3));
@@ -351,8 +354,11 @@ TEST_F(Level, SkipOnTheDefeatPanelLoadsTheNextLevelWithOneMoreUnlocked) {
 }
 
 TEST_F(Level, SkipWithEveryLevelUnlockedStillLoadsTheNextOne) {
+    videos();
     build(0, 4, 19);
+    videos().hold();
     s.ui->levelskip();
+    videos().reward();
     runReal(2.1);
     EXPECT_TRUE(loaded(2));
     EXPECT_EQ(prefs().getInt(keys::LevelSelected), 5);
@@ -361,8 +367,11 @@ TEST_F(Level, SkipWithEveryLevelUnlockedStillLoadsTheNextOne) {
 }
 
 TEST_F(Level, SkippingTheLastLevelCompletesTheMap) {
+    videos();
     build(3, 19, 19);
+    videos().hold();
     s.ui->levelskip();
+    videos().reward();
     runReal(2.1);
     EXPECT_TRUE(loaded(1));
     EXPECT_EQ(prefs().getInt(keys::mapCompleted(4)), 1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "state/LevelAndModeHandler.h"
 #include "state/PrefKeys.h"
 #include "state/ClassWideState.h"
+#include "tests/ads/ads_fixture.h"
 
 namespace levelfx {
 
@@ -155,8 +157,18 @@ protected:
 
     bool loaded(int index) const { return engine.activeSceneIndex() == index; }
 
+    // The ad controller with videos the test settles; made on first use, and again after a
+    // reset of the class-wide state. Starting it takes two seconds: ask before build().
+    adtest::HeldVideos& videos() {
+        if (!videos_ || !Ads_Manager::Instance) videos_.emplace(engine);
+        return *videos_;
+    }
+
     eng::Engine engine;
     Scene s;
+
+private:
+    std::optional<adtest::HeldVideos> videos_;
 };
 
 }  // namespace levelfx

@@ -141,11 +141,14 @@ TEST_F(Revive, LevelFailsAtTheMomentZeroShows) {
 }
 
 TEST_F(Revive, AcceptedAtThreeRestoresTheLevel) {
+    videos();
     build();
     knockDown();
     while (s.ui->reviveTimer->text() != "3") engine.frame();
     UI::reviveBtnPressed = true;
+    videos().hold();
     s.ui->setReviveBool(true);
+    videos().reward();
 
     EXPECT_FLOAT_EQ(s.player->hitPoints, 100.0f);
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
@@ -169,9 +172,12 @@ TEST_F(Revive, AcceptedAtThreeRestoresTheLevel) {
 
 TEST_F(Revive, ReviveAdOnMediationWritesNoAdNumber) {
     RemoteConfig::setIsShoworbixonrevived(prefs(), false);
+    videos();
     build();
     knockDown();
+    videos().hold();
     s.ui->setReviveBool(true);
+    videos().reward();
     EXPECT_EQ(prefs().getInt(keys::IsAdNumber, -1), 0);
     EXPECT_EQ(Ads_Manager::mediationInterstitials, 1);
 }
@@ -189,6 +195,7 @@ TEST_F(Revive, RefusedFailsAtOnce) {
 }
 
 TEST_F(Revive, HitsWhileDownKeepOneCountdown) {
+    videos();
     build();
     s.player->setHitPoints(20.0f);
     for (int i = 0; i < 3; ++i) s.player->applyDamage(hit(30.0f));  // one frame, three bullets
@@ -205,9 +212,12 @@ TEST_F(Revive, HitsWhileDownKeepOneCountdown) {
 }
 
 TEST_F(Revive, SecondOfferInALevelShowsItsCountdownAgain) {
+    videos();
     build();
     knockDown();
+    videos().hold();
     s.ui->setReviveBool(true);
+    videos().reward();
     EXPECT_FALSE(s.ui->Timerhealth->activeSelf());
     knockDown();
     EXPECT_TRUE(s.ui->Timerhealth->activeSelf());
@@ -216,6 +226,7 @@ TEST_F(Revive, SecondOfferInALevelShowsItsCountdownAgain) {
 }
 
 TEST_F(Revive, LeftoverSecondCountdownNeverFailsARevivedLevel) {
+    videos();
     build();
     knockDown();
     eng::GameObject& extra = engine.create("ExtraTimer");
@@ -223,7 +234,9 @@ TEST_F(Revive, LeftoverSecondCountdownNeverFailsARevivedLevel) {
     timer.reviveTimer = engine.create("ExtraCount", extra).addComponent<eng::ui::Text>();
     engine.frame();
     EXPECT_EQ(timer.reviveTimer->text(), "10");  // no silent second
+    videos().hold();
     s.ui->setReviveBool(true);
+    videos().reward();
     runReal(12.0);
     EXPECT_EQ(timer.reviveTimer->text(), "0");
     EXPECT_FALSE(s.ui->levelEnded());
@@ -286,6 +299,7 @@ TEST_F(Revive, HealthKitUseAndFullHealth) {
 }
 
 TEST_F(Revive, NoKitsLeftOffersOneForAVideo) {
+    videos();
     build();
     s.ui->healthKits = 0;
     s.player->applyDamage(hit(40.0f));
@@ -295,7 +309,10 @@ TEST_F(Revive, NoKitsLeftOffersOneForAVideo) {
     EXPECT_TRUE(s.shown(UI::HealthKitOfferPanel));
     EXPECT_TRUE(s.shown(UI::EffectsPanel));
 
-    s.ui->showAdToAddHealthKit();  // granted without the menu's controller
+    videos().hold();
+    s.ui->showAdToAddHealthKit();
+    EXPECT_EQ(s.ui->healthKits, 0);  // nothing before the video pays
+    videos().reward();
     EXPECT_EQ(s.ui->healthKits, 1);
     EXPECT_EQ(prefs().getInt(keys::HealthKits), 1);
     EXPECT_FALSE(UI::healthKitRewardAd);

@@ -19,7 +19,8 @@ kit::Damage hit(float amount) {
 
 class VideoOffers : public levelfx::Level {
 protected:
-    void SetUp() override { Ads_Manager::holdVideos = true; }
+    void SetUp() override { videos(); }
+    adtest::HeldVideos& v() { return videos(); }
 
     void knockDown() {
         s.player->setHitPoints(20.0f);
@@ -40,13 +41,14 @@ protected:
 TEST_F(VideoOffers, ReviveWaitsForItsVideoThenItsInterstitialFollows) {
     build();
     knockDown();
+    v().hold();
     s.ui->setReviveBool(true);
     EXPECT_TRUE(s.ui->reviveOfferOpen());  // nothing granted before the video pays
     EXPECT_FLOAT_EQ(s.player->hitPoints, 1.5f);
     EXPECT_EQ(Ads_Manager::orbixInterstitials + Ads_Manager::mediationInterstitials, 0);
     EXPECT_FALSE(engine.log().seen("Showing revive Ad"));
 
-    Ads_Manager::rewardHeldVideo();
+    v().reward();
     EXPECT_FALSE(s.ui->reviveOfferOpen());
     EXPECT_FLOAT_EQ(s.player->hitPoints, 100.0f);
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
@@ -58,19 +60,20 @@ TEST_F(VideoOffers, ReviveWaitsForItsVideoThenItsInterstitialFollows) {
 TEST_F(VideoOffers, ReviveVideoThatNeverPaysLosesTheLevel) {
     for (const bool closedEarly : {true, false}) {
         levelfx::resetRun();
-        Ads_Manager::holdVideos = true;
+        videos();
         engine.time().setTimeScale(1.0f);
         build();
         knockDown();
         runReal(3.0);
+        if (closedEarly) {
+            v().hold();
+        } else {
+            v().failNext();
+        }
         s.ui->setReviveBool(true);
         if (closedEarly) {
-            engine.setFocus(false);
             runReal(2.0);
-            Ads_Manager::closeHeldVideo();
-            engine.setFocus(true);
-        } else {
-            Ads_Manager::failHeldVideo();
+            v().close();
         }
         runReal(9.0);
         EXPECT_TRUE(s.ui->levelEnded()) << closedEarly;
@@ -86,12 +89,11 @@ TEST_F(VideoOffers, ReviveVideoOnScreenWhenTheCountReachesZeroMayStillPay) {
     build();
     knockDown();
     runReal(9.0);
+    v().hold();
     s.ui->setReviveBool(true);
-    engine.setFocus(false);  // the video is up
-    runReal(20.0);
+    runReal(20.0);  // the video is up
     EXPECT_FALSE(s.ui->levelEnded());
-    Ads_Manager::rewardHeldVideo();
-    engine.setFocus(true);
+    v().reward();
     EXPECT_FALSE(s.ui->levelEnded());
     EXPECT_FLOAT_EQ(s.player->hitPoints, 100.0f);
     runReal(5.0);
@@ -103,60 +105,65 @@ TEST_F(VideoOffers, LateRewardsPayNothing) {
     // after the scene is gone.
     build();
     knockDown();
+    v().hold();
     s.ui->setReviveBool(true);
     s.ui->levelFailed();
-    Ads_Manager::rewardHeldVideo();
+    v().reward();
     EXPECT_TRUE(s.ui->levelEnded());
     EXPECT_FLOAT_EQ(s.player->hitPoints, 1.5f);
     EXPECT_TRUE(noFlagLeft());
 
     levelfx::resetRun();
-    Ads_Manager::holdVideos = true;
+    videos();
     engine.time().setTimeScale(1.0f);
     build();
     openKitOffer();
+    v().hold();
     s.ui->showAdToAddHealthKit();
     s.ui->closeHealthKitOffer();
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
     EXPECT_FALSE(engine.service<eng::Audio>().paused());
-    Ads_Manager::rewardHeldVideo();
+    v().reward();
     EXPECT_EQ(s.ui->healthKits, 0);
 
     openKitOffer();
+    v().hold();
     s.ui->showAdToAddHealthKit();
     engine.loadScene(0);
     engine.applyPendingLoad();
-    Ads_Manager::rewardHeldVideo();
+    v().reward();
     EXPECT_TRUE(noFlagLeft());
 }
 
 TEST_F(VideoOffers, KitVideoPaysOneKitOnceAndAnEarlyCloseArmsNothing) {
     build();
     openKitOffer();
+    v().hold();
     s.ui->showAdToAddHealthKit();
-    Ads_Manager::closeHeldVideo();
+    v().close();
     EXPECT_EQ(s.ui->healthKits, 0);
     EXPECT_TRUE(s.shown(UI::HealthKitOfferPanel));
     EXPECT_TRUE(noFlagLeft());
 
-    // Asked twice before either pays: the first reward stocks the kit and closes the offer,
-    // the second finds no offer.
+    // Asked twice while one video is up: its reward stocks one kit and closes the offer.
+    v().hold();
     s.ui->showAdToAddHealthKit();
     s.ui->showAdToAddHealthKit();
-    Ads_Manager::rewardHeldVideo();
-    Ads_Manager::rewardHeldVideo();
+    v().reward();
     EXPECT_EQ(s.ui->healthKits, 1);
     EXPECT_FALSE(s.shown(UI::HealthKitOfferPanel));
     EXPECT_TRUE(noFlagLeft());
 
     // The skip's video closed early leaves no skip to be paid by the next video.
+    v().hold();
     s.ui->levelskip();
-    Ads_Manager::closeHeldVideo();
+    v().close();
     EXPECT_FALSE(UI::skip);
     EXPECT_FALSE(s.overlay->activeSelf());
     knockDown();
+    v().hold();
     s.ui->setReviveBool(true);
-    Ads_Manager::rewardHeldVideo();
+    v().reward();
     EXPECT_FALSE(s.overlay->activeSelf());
     EXPECT_FLOAT_EQ(s.player->hitPoints, 100.0f);
 }
@@ -165,9 +172,10 @@ TEST_F(VideoOffers, SkipPaysOnItsReward) {
     build(1, 2, 5);
     s.ui->waitAfterObjectiveFailed();
     runReal(3.2);
+    v().hold();
     s.ui->levelskip();
     EXPECT_FALSE(UI::skip);
-    Ads_Manager::rewardHeldVideo();
+    v().reward();
     EXPECT_TRUE(UI::skip);
     EXPECT_TRUE(s.overlay->activeSelf());
     runReal(2.1);
@@ -189,6 +197,7 @@ TEST_F(VideoOffers, PlacementTable) {
     };
     for (const Case& c : cases) {
         levelfx::resetRun();
+        videos();
         engine.time().setTimeScale(1.0f);
         prefs().setInt(keys::IsAdNumber, -1);
         RemoteConfig::setIsAdsnumber(prefs(), 3);
@@ -197,7 +206,9 @@ TEST_F(VideoOffers, PlacementTable) {
         build(0, 2, 2);
         if (std::string(c.placement) == "revive") {
             knockDown();
+            v().hold();
             s.ui->setReviveBool(true);
+            v().reward();
         } else {
             s.ui->seOnNextBool(true);
         }
