@@ -35,6 +35,8 @@ namespace {
 constexpr float kEngageRange = 22.0f;     // closer than this it stops walking and shoots
 constexpr int kReadFrames = 45;           // a person takes in a panel before pressing on
 constexpr float kLowHealth = 45.0f;
+constexpr double kVideoRetrySeconds = 3.0;  // a video that did not come is asked for again
+constexpr int kKitOfferFrames = 30 * 60;    // with no kit left, a video for one at most this often
 constexpr std::int64_t kLookAgainFrames = 60;  // a second before a missing object is sought again
 constexpr float kMeleeRange = 2.5f;       // close enough to take out the knife
 constexpr float kPickupSight = 30.0f;     // pickups farther off are not noticed
@@ -141,6 +143,8 @@ void AutoPlayer::think() {
         camera_.reset();
         pickup_.reset();
     }
+    // A full-screen ad is up: nothing to press until it closes.
+    if (!engine_.focused()) return;
     const std::int64_t frame = engine_.time().frameCount();
     const bool canTap = frame - lastTapFrame_ > kReadFrames;
     namespace ui = scenes::ui;
@@ -200,11 +204,19 @@ void AutoPlayer::think() {
         return;
     }
     if (panelOpen(ui::Panels[InGameUIManager::RevivePanel])) {
-        // A person who plays at all takes the free revive; one who stands lets it run out.
+        // A person who plays at all watches the revive's video, and asks again when none came;
+        // one who stands lets the offer run out.
         const std::string& revive = session_.options().revive;
         if (!canTap) return;
-        if (revive == "never") tap(ui::ReviveDecline);
-        else if (revive == "always" || skill_ >= 0.5) tap(ui::ReviveAccept);
+        if (revive == "never") {
+            tap(ui::ReviveDecline);
+        } else if (revive == "always" || skill_ >= 0.5) {
+            const double now = engine_.time().exactRealtime();
+            if (now - lastReviveAsk_ >= kVideoRetrySeconds) {
+                lastReviveAsk_ = now;
+                tap(ui::ReviveAccept);
+            }
+        }
         return;
     }
     if (panelOpen(ui::Panels[InGameUIManager::HealthKitOfferPanel])) {
@@ -347,7 +359,9 @@ void AutoPlayer::heal(std::int64_t frame) {
     const auto kits = label && label->getComponent<eng::ui::Text>()
                           ? eng::parseInt(label->getComponent<eng::ui::Text>()->text())
                           : std::nullopt;
-    if (health() < kLowHealth && kits.value_or(0) > 0 && frame - lastKitFrame_ > 60) {
+    if (health() >= kLowHealth || !kits) return;
+    // None left: the button offers one for a video, worth a look now and then.
+    if (frame - lastKitFrame_ > (*kits > 0 ? 60 : kKitOfferFrames)) {
         tap(ui::HealthKitButton);
         lastKitFrame_ = frame;
     }

@@ -85,6 +85,7 @@ private:
     bool resultSeen_ = false;
     std::int64_t lastTapFrame_ = -1000;
     std::int64_t lastKitFrame_ = -1000;
+    double lastReviveAsk_ = -1e9;  // real seconds of the last tap on the revive's video
     glm::vec3 lastPosition_{0.0f};
     int stuckFrames_ = 0;
     int strafeFrames_ = 0;

@@ -187,7 +187,7 @@ int runBalance(const BalanceOptions& b, const char* self) {
     const Options& g = b.game;
     const std::vector<std::string> args = {
         self, "balance-worker", "--skill", fmt::format("{:.17g}", g.skill), "--revive", g.revive,
-        "--frame-time", fmt::format("{:.17g}", g.frameTime), "--max-sim-seconds",
+        "--ads", g.ads, "--frame-time", fmt::format("{:.17g}", g.frameTime), "--max-sim-seconds",
         fmt::format("{:.17g}", g.maxSimSeconds)};
 
     // A worker that died leaves a pipe that fails its write; that is reported, not fatal.

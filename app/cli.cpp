@@ -20,6 +20,7 @@
 #include "app/store_values.h"
 #include "app/wall_clock.h"
 #include "platform/engine/store/pref_store.h"
+#include "platform/services/ad_engine.h"
 
 namespace runner {
 
@@ -109,6 +110,18 @@ void rangesOption(CLI::App& cmd, const char* name, std::vector<int>& target, int
         ->type_name("LIST " + std::to_string(min) + ".." + std::to_string(max));
 }
 
+void adsOption(CLI::App& cmd, Options& o) {
+    cmd.add_option("--ads", o.ads, "ad networks' behaviour: good, nofill, flaky, offline or a JSON file")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                std::string why;
+                if (svc::AdsBehaviour::load(text, &why)) return "";
+                return why;
+            },
+            ""))
+        ->type_name("PRESET|FILE");
+}
+
 void reviveOption(CLI::App& cmd, Options& o) {
     cmd.add_option("--revive", o.revive,
                    "revive offers: skill (taken at skill 0.5 and up), never or always")
@@ -119,6 +132,7 @@ void reviveOption(CLI::App& cmd, Options& o) {
 void addRunOptions(CLI::App& cmd, Options& o) {
     numberOption(cmd, "--skill", o.skill, 0.0, 1.0, false, "automatic player's skill 0..1");
     reviveOption(cmd, o);
+    adsOption(cmd, o);
     numberOption(cmd, "--frame-time", o.frameTime, kShortestFrame, kLongestFrame, false, "seconds per frame");
     numberOption(cmd, "--max-sim-seconds", o.maxSimSeconds, 0.0, kLongestRun, true,
                  "stop a level after this much simulated time");
@@ -155,8 +169,10 @@ void addGameOptions(CLI::App& cmd, Options& o, std::string& screen) {
     intOption(cmd, "--memory-mb", o.memoryMb, 1, kMostMemoryMb, "device memory in MB");
     cmd.add_option("--screen", screen, "screen size WxH");
     cmd.add_flag("--offline", o.offline, "no network");
-    cmd.add_option("--remote-config", o.remoteConfig, "remote configuration URL");
-    cmd.add_option("--ads", o.adsFile, "ad network behaviour file");
+    cmd.add_option("--remote-config", o.remoteConfig,
+                   "remote configuration URL or file (default: the one shipped with the game)")
+        ->type_name("URL");
+    adsOption(cmd, o);
     numberOption(cmd, "--frame-time", o.frameTime, kShortestFrame, kLongestFrame, false, "seconds per frame");
     numberOption(cmd, "--max-sim-seconds", o.maxSimSeconds, 0.0, kLongestRun, true,
                  "stop after this much simulated time");
@@ -225,6 +241,7 @@ int play(const Options& o) {
 int runScript(const Options& o, const std::string& path) {
     const Script script = Script::load(path);
     Session session(o);
+    session.startAds();
     const std::string failure = script.run(session);
     session.finish();
     printSummary(session);

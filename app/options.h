@@ -28,8 +28,8 @@ struct Options {
     int screenWidth = 1920;
     int screenHeight = 1080;
     bool offline = false;
-    std::string remoteConfig;
-    std::string adsFile;
+    std::string remoteConfig;  // URL or file; empty: the configuration shipped with the game
+    std::string ads = "good";  // the ad networks' behaviour: a preset or a JSON file
     double frameTime = 1.0 / 60.0;
     double maxSimSeconds = kDefaultRunSeconds;
     double skill = 1.0;

@@ -19,6 +19,7 @@
 #include "platform/engine/text.h"
 #include "platform/engine/ui/tap.h"
 #include "platform/engine/ui/text.h"
+#include "platform/services/ad_engine.h"
 #include "state/LevelAndModeHandler.h"
 #include "scenes/match_ui.h"
 #include "scenes/mission_ui.h"
@@ -31,6 +32,7 @@ namespace {
 
 // More frames than any run plays, and still exact in a double.
 constexpr std::int64_t kMostFrames = std::int64_t{1} << 52;
+constexpr double kLongestAdSeconds = 120.0;  // longer than any ad the networks show
 
 std::vector<std::string> split(const std::string& line, bool& badQuote) {
     std::vector<std::string> words;
@@ -98,10 +100,11 @@ std::string checkShape(const std::vector<std::string>& w) {
                boundText(kLongestRun) + ")";
     }
     if (c == "wait") {
+        if (n == 2 && w[1] == "ad") return "";
         if (n == 2 && seconds(1)) return "";
         if (n == 3 && w[1] == "real" && seconds(2)) return "";
         if (n == 3 && w[1] == "frames" && eng::parseInt(w[2]) && *eng::parseInt(w[2]) >= 0) return "";
-        return "wait needs SECONDS, real SECONDS or frames N (SECONDS 0.." + boundText(kLongestRun) +
+        return "wait needs SECONDS, real SECONDS, frames N or ad (SECONDS 0.." + boundText(kLongestRun) +
                ", N 0..2147483647)";
     }
     if (c == "focus") return n == 2 && (w[1] == "on" || w[1] == "off") ? "" : "focus needs on|off";
@@ -155,6 +158,7 @@ private:
         return e_.buildList().indexOf(scene);
     }
     std::string expect(const std::vector<std::string>& w);
+    std::string waitOutAd();
     std::string autoplay(const std::string& outcome, double seconds);
     bool open(std::string_view path) const { return AutoPlayer::shown(e_, path); }
 
@@ -214,6 +218,7 @@ std::string Player::play(const std::vector<std::string>& w) {
             e_.input().setButton(name, false);
         if (!held || !frames(1)) return stopped(c + " " + w[2]);  // the release is seen
     } else if (c == "wait") {
+        if (w[1] == "ad") return waitOutAd();
         if (w[1] == "frames") {
             if (!frames(*eng::parseInt(w[2]))) return stopped("wait");
         } else if (w[1] == "real") {
@@ -234,6 +239,18 @@ std::string Player::play(const std::vector<std::string>& w) {
     } else if (c == "expect") {
         return expect(w);
     }
+    return "";
+}
+
+// A full-screen ad closes by itself; a person waits it out. Passes at once when none is up.
+std::string Player::waitOutAd() {
+    auto& ads = e_.service<svc::AdEngine>();
+    const auto up = [&] { return ads.fullScreenShowing() || !e_.focused(); };
+    for (std::int64_t left = framesFor(kLongestAdSeconds); up() && left > 0; --left) {
+        if (s_.timeUp()) return stopped("wait ad");
+        s_.frame();
+    }
+    if (up()) return "wait ad: the ad was still up after " + eng::formatFloat(kLongestAdSeconds) + " s";
     return "";
 }
 

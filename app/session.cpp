@@ -12,6 +12,9 @@
 #include "platform/kits/fps/weapon_behavior.h"
 #include "platform/kits/soldier/battle.h"
 #include "ads/Ads_Manager.h"
+#include "platform/services/ad_engine.h"
+#include "platform/services/settings.h"
+#include "scenes/splash_scene.h"
 #include "deathmatch/TDMManager.h"
 #include "deathmatch/TDMPlayerInfo.h"
 #include "mission/InGameUIManager.h"
@@ -60,6 +63,12 @@ Session::Session(const Options& options) : options_(options) {
 
     resetClassWideState();  // nothing class-wide carries over from an earlier session
 
+    svc::AdsSettings ads;
+    ads.behaviour = options_.ads;
+    ads.remoteConfigUrl = options_.remoteConfig;
+    ads.seed = options_.seed;
+    if (std::string why; !svc::configure(*engine_, ads, &why)) throw UsageError(why);
+
     engine_->setBuildList(scenes::shooterBuildList());
     if (!options_.trace.empty())
         trace_ = std::make_unique<TraceWriter>(options_.trace, options_.traceEvery);
@@ -77,7 +86,12 @@ void Session::bootGameplay() {
     LevelAndModeHandler::random_Mode = options_.random;
     engine_->prefs().setInt(keys::GameMode, options_.mode);
     if (modes::isMission(options_.mode)) engine_->prefs().setInt(keys::LevelSelected, options_.level);
+    startAds();  // it starts while the level loads
     loadScene(modes::sceneOf(options_.mode));
+}
+
+void Session::startAds() {
+    if (!Ads_Manager::Instance) scenes::buildAdsManager(*engine_);
 }
 
 void Session::bootShell() {
@@ -88,7 +102,13 @@ void Session::bootShell() {
 
 void Session::startNextDay() {
     engine_->prefs().commit();
-    resetClassWideState();  // a fresh start of the application
+    // A fresh start of the application: what outlived the scenes goes with the old process.
+    for (eng::GameObject* root : engine_->roots())
+        if (root->survivesLoads()) engine_->destroy(root);
+    adsBefore_.requested += Ads_Manager::requested;
+    adsBefore_.shown += Ads_Manager::shown;
+    adsBefore_.rewarded += Ads_Manager::rewarded;
+    resetClassWideState();
     ++day_;
     // A day after the last one ended: a player back at the same hour finds the next day due.
     auto& device = engine_->service<eng::Device>();
@@ -283,8 +303,22 @@ Summary Session::summary() const {
     s.playerName = engine_->prefs().getString(keys::PlayerName);
     s.cash = engine_->prefs().getInt(keys::Cash);
     s.crystals = engine_->prefs().getInt(keys::Crystals);
-    s.ads = {static_cast<int>(Ads_Manager::requested), static_cast<int>(Ads_Manager::shown),
-             static_cast<int>(Ads_Manager::rewarded)};
+    s.ads.requested = adsBefore_.requested + static_cast<int>(Ads_Manager::requested);
+    s.ads.shown = adsBefore_.shown + static_cast<int>(Ads_Manager::shown);
+    s.ads.rewarded = adsBefore_.rewarded + static_cast<int>(Ads_Manager::rewarded);
+    for (const auto& [key, c] : engine_->service<svc::AdEngine>().allCounters()) {
+        AdNetworkCounts n;
+        n.network = key.first;
+        n.format = svc::formatName(key.second);
+        n.requested = static_cast<int>(c.requested);
+        n.filled = static_cast<int>(c.filled);
+        n.shown = static_cast<int>(c.shown);
+        n.rewarded = static_cast<int>(c.rewarded);
+        n.failed = static_cast<int>(c.failed);
+        n.clicked = static_cast<int>(c.clicked);
+        n.revenue = c.revenue;
+        s.ads.networks.push_back(std::move(n));
+    }
     s.frames = engine_->time().frameCount();
     s.simSeconds = simSeconds();
     s.wallSeconds =

@@ -27,6 +27,9 @@ public:
     void bootGameplay();
     // Starts at the splash, as the application does.
     void bootShell();
+    // The splash's ad controller, for a run that starts past the splash; a later splash's
+    // own gives way to it.
+    void startAds();
     // The next day's session: the application started afresh on the same store, the wall clock
     // a day after this one's end.
     void startNextDay();
@@ -66,6 +69,7 @@ private:
     std::vector<RunRecord> runs_;
     std::vector<std::string> purchases_, rewards_, notices_;
     int day_ = 1;
+    AdCounts adsBefore_;  // the game's ad counts of the earlier days
     std::int64_t seenLoads_ = 0;
     bool playerDown_ = false;
     long long pickupsAtStart_ = 0;

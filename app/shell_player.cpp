@@ -80,6 +80,8 @@ bool ShellPlayer::ready() const { return engine_.time().frameCount() - lastTapFr
 
 void ShellPlayer::think() {
     if (finished_) return;
+    // A full-screen ad is up: nothing to press until it closes.
+    if (!engine_.focused() && engine_.activeSceneIndex() < modes::sceneOf(0)) return;
     // A claim is stored in the frame the tap lands in.
     if (claimPending_ && engine_.time().frameCount() > lastTapFrame_ + 1) {
         claimPending_ = false;
@@ -142,6 +144,10 @@ void ShellPlayer::menu() {
         nameProfile();
         return;
     }
+    if (open(UIManager::Store)) {
+        store();
+        return;
+    }
     if (open(UIManager::Armoury) || open(UIManager::NotEnoughCash) || open(UIManager::NotEnoughCrystals)) {
         armoury();
         return;
@@ -172,6 +178,11 @@ bool ShellPlayer::homeStep() {
         tap(mu::ProfileButton);
         return true;
     }
+    if (!storeVisited_) {  // the free crystals first
+        storeVisited_ = true;
+        tap(mu::StoreButton);
+        return true;
+    }
     if (levelsLeft() > 0) {
         tap(mu::MissionButton);  // through the armoury
         return true;
@@ -186,11 +197,28 @@ bool ShellPlayer::homeStep() {
         matchesBefore_ += matchesPlayed_;
         levelsPlayed_ = matchesPlayed_ = 0;
         claimTried_ = false;
+        storeVisited_ = false;
+        crystalsAsked_ = false;
         lastTapFrame_ = engine_.time().frameCount();
         return true;
     }
     finished_ = true;
     return false;
+}
+
+// A video for the free crystals, once a day; back home when it paid or none came.
+void ShellPlayer::store() {
+    const int crystals = engine_.prefs().getInt(keys::Crystals);
+    if (!crystalsAsked_) {
+        crystalsAsked_ = true;
+        crystalsBefore_ = crystals;
+        tap(mu::StoreCrystals10);
+        return;
+    }
+    if (crystals > crystalsBefore_)
+        session_.noteReward("video: " + std::to_string(crystals - crystalsBefore_) + " crystals");
+    crystalsBefore_ = crystals;
+    tap(mu::StoreBack);
 }
 
 void ShellPlayer::claimDay() {

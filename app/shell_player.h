@@ -37,6 +37,7 @@ private:
     void pickMission();
     void pickMatch();
     void claimDay();
+    void store();
     void nameProfile();
     bool shown(std::string_view path) const;
     void tap(std::string_view path);
@@ -58,6 +59,9 @@ private:
     bool noticeSeen_ = false;
     bool profileDone_ = false;
     bool claimTried_ = false;
+    bool storeVisited_ = false;  // today's
+    bool crystalsAsked_ = false;
+    int crystalsBefore_ = 0;
     bool claimPending_ = false;
     std::string claimTimeBefore_;
     std::string buying_;  // the gun whose buy was just tapped

@@ -15,6 +15,21 @@ double rounded(double v, int digits) {
     const double f = std::pow(10.0, digits);
     return std::round(v * f) / f;
 }
+
+nlohmann::json adsJson(const AdCounts& a) {
+    nlohmann::json networks = nlohmann::json::array();
+    for (const auto& n : a.networks)
+        networks.push_back({{"network", n.network},   {"format", n.format},
+                            {"requested", n.requested}, {"filled", n.filled},
+                            {"shown", n.shown},       {"rewarded", n.rewarded},
+                            {"failed", n.failed},     {"clicked", n.clicked},
+                            {"revenue", rounded(n.revenue, 6)}});
+    return {{"requested", a.requested},
+            {"shown", a.shown},
+            {"rewarded", a.rewarded},
+            {"revenue", rounded(a.revenue(), 6)},
+            {"networks", std::move(networks)}};
+}
 }  // namespace
 
 double peakRssMb() {
@@ -59,7 +74,7 @@ std::string toJson(const Summary& s) {
         {"notices", s.notices},
         {"cash", s.cash},
         {"crystals", s.crystals},
-        {"ads", {{"requested", s.ads.requested}, {"shown", s.ads.shown}, {"rewarded", s.ads.rewarded}}},
+        {"ads", adsJson(s.ads)},
         {"frames", s.frames},
         {"simSeconds", rounded(s.simSeconds, 3)},
         {"wallSeconds", rounded(s.wallSeconds, 3)},
@@ -94,8 +109,13 @@ std::string toText(const Summary& s) {
     for (const auto& r : s.rewards) out += "reward: " + r + "\n";
     for (const auto& n : s.notices) out += "notice: " + n + "\n";
     out += fmt::format("balances: cash {}, crystals {}\n", s.cash, s.crystals);
-    out += fmt::format("ads: requested {}, shown {}, rewarded {}\n", s.ads.requested, s.ads.shown,
-                       s.ads.rewarded);
+    out += fmt::format("ads: requested {}, shown {}, rewarded {}, revenue {:.4f} USD\n",
+                       s.ads.requested, s.ads.shown, s.ads.rewarded, s.ads.revenue());
+    for (const auto& n : s.ads.networks)
+        out += fmt::format("  {} {}: requested {}, filled {}, shown {}, rewarded {}, failed {}, "
+                           "clicked {}, revenue {:.4f}\n",
+                           n.network, n.format, n.requested, n.filled, n.shown, n.rewarded,
+                           n.failed, n.clicked, n.revenue);
     out += fmt::format("frames {}, simulated {:.2f} s, wall {:.3f} s, {:.0f}x real time, peak memory "
                        "{:.1f} MB\n",
                        s.frames, s.simSeconds, s.wallSeconds, s.speedup(), s.peakRssMb);

@@ -35,10 +35,33 @@ struct RunRecord {
     double damage = 0.0;  // a match's: what the player took from bots' bullets short of a kill
 };
 
+// What one network did for one format, as its server counted it: loads asked and filled,
+// impressions, rewards, failed loads and shows, clicks and revenue in USD.
+struct AdNetworkCounts {
+    std::string network;
+    std::string format;
+    int requested = 0;
+    int filled = 0;
+    int shown = 0;
+    int rewarded = 0;
+    int failed = 0;
+    int clicked = 0;
+    double revenue = 0.0;
+};
+
+// The game's side: the ads it asked for, those that came up and the rewards paid; then each
+// network and format.
 struct AdCounts {
     int requested = 0;
     int shown = 0;
     int rewarded = 0;
+    std::vector<AdNetworkCounts> networks;
+
+    double revenue() const {
+        double sum = 0.0;
+        for (const auto& n : networks) sum += n.revenue;
+        return sum;
+    }
 };
 
 struct Summary {

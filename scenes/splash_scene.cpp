@@ -17,8 +17,6 @@
 
 namespace scenes {
 
-namespace {
-
 // The ad controller, its fetcher and its notice on one object that outlives every scene; a
 // second splash makes a newcomer that gives way to the first.
 void buildAdsManager(eng::Engine& e) {
@@ -40,8 +38,6 @@ void buildAdsManager(eng::Engine& e) {
     label(e, notice, "Message", "No video available right now. Try again later.");
     ads.NoAdLoaded = notice;
 }
-
-}  // namespace
 
 void buildSplashScene(eng::Engine& e) {
     e.create("DeviceInfo").addComponent<deviceInfo>();

@@ -143,6 +143,14 @@ bool AdEngine::offline() const {
            engine_.service<eng::Device>().reachability() == eng::Reachability::NotReachable;
 }
 
+AdEngine::~AdEngine() {
+    // A listener may own an ad whose destructor destroys its unit: let them go first, while
+    // the units are still whole.
+    std::vector<Listener> listeners;
+    for (auto& [name, unit] : units_) listeners.push_back(std::move(unit.listener));
+    listeners.clear();
+}
+
 void AdEngine::scriptLoad(const std::string& unit, LoadOutcome outcome) {
     loadScript_[unit].push_back(std::move(outcome));
 }

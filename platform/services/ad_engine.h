@@ -103,6 +103,7 @@ public:
     using Listener = std::function<void(const AdEvent&)>;
 
     explicit AdEngine(eng::Engine& engine);
+    ~AdEngine() override;
 
     void setBehaviour(AdsBehaviour behaviour) { behaviour_ = std::move(behaviour); }
     const AdsBehaviour& behaviour() const { return behaviour_; }

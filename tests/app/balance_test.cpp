@@ -165,13 +165,14 @@ TEST_F(BalanceRunner, RefusedReviveEndsTheLevelAtTheFirstFall) {
     EXPECT_GT(refused["shots"].get<int>(), 0);
     EXPECT_GT(taken["seconds"].get<double>(), refused["seconds"].get<double>());
 
-    // Skill below a half lets the offer run out unless told to take it.
+    // Skill below a half lets the offer run out unless told to take it. With no videos to be
+    // had it runs out of health kits too, and goes down.
     const auto weak = [&](const std::string& revive) {
         return childrun::summary(
             run("play --mode 1 --level 19 --skill 0.3 --quiet --summary json --store :memory:" + revive).out)
             ["runs"][0];
     };
-    const auto runsOut = weak("");
+    const auto runsOut = weak(" --ads nofill");
     EXPECT_EQ(runsOut["deaths"], 1);
     EXPECT_EQ(runsOut["result"], "defeat");
     // Revived, it plays on past its first fall: to a win, or down again.

@@ -34,7 +34,8 @@ TEST_F(MatchRunner, AMatchIsPlayedToTwentyAndPaysThePlayersRow) {
 }
 
 TEST_F(MatchRunner, TheTimedVariantEndsAtTheClock) {
-    const auto j = play("--mode 6 --timed --seed 2");
+    // No video to pause the clock for.
+    const auto j = play("--mode 6 --timed --seed 2 --ads nofill");
     const auto& m = j["runs"].at(0);
     EXPECT_EQ(m["timed"], true);
     EXPECT_NE(m["result"], "unfinished");

@@ -125,7 +125,7 @@ TEST_F(MissionScene, TheLevelAfterAnExitIsNotMuted) {
         {"skip after next level",
          "autoplay until victory 300\ntap Canvas/LevelComplete/Next\n",
          "wait real 3\nskill 0\nautoplay until revive 300\ntap Canvas/Revive/Decline\n"
-         "wait real 3.5\ntap Canvas/LevelFailed/Skip\nwait real 3\nexpect scene Mission1\n"
+         "wait real 3.5\ntap Canvas/LevelFailed/Skip\nwait ad\nwait real 3\nexpect scene Mission1\n"
          "expect pref LEVEL_SELECTED 2\n"},
         {"menu", "autoplay until victory 300\ntap Canvas/LevelComplete/Menu\n",
          "wait real 3\nexpect scene MainMenu\nload Mission1\nwait 1\n"},

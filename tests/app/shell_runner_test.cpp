@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,9 +35,27 @@ TEST_F(ShellRunner, AFirstSessionGoesFromTheSplashThroughALevelAndAMatchBackHome
     EXPECT_TRUE(j["runs"][1].contains("playerTeamKills")) << "then a match";
     EXPECT_NE(j["runs"][1]["result"], "unfinished");
     EXPECT_EQ(j["playerName"], "Ranger11");
-    ASSERT_EQ(j["rewards"].size(), 1u);
+    ASSERT_EQ(j["rewards"].size(), 2u) << j.dump();
     EXPECT_EQ(j["rewards"][0], "day 1: 500 cash");
+    EXPECT_EQ(j["rewards"][1], "video: 10 crystals") << "the store's free crystals";
     EXPECT_EQ(run("prefs get ACCEPTED --store '" + store() + "'").out, "1\n");
+    // The interstitials and the videos the switches call for, each paid for by its network.
+    const auto& ads = j["ads"];
+    EXPECT_GE(ads["shown"].get<int>(), 2) << ads.dump();
+    EXPECT_EQ(ads["rewarded"], 1) << ads.dump();
+    EXPECT_GT(ads["revenue"].get<double>(), 0.0) << ads.dump();
+}
+
+TEST_F(ShellRunner, WithoutAdsTheSameSessionShowsNoneAndPaysNoVideo) {
+    for (const char* without : {"--ads nofill", "--offline"}) {
+        std::filesystem::remove(store());  // each a first session
+        const auto j = play(std::string("--seed 11 --now 2026-12-24T10:00:00Z ") + without);
+        ASSERT_EQ(j["runs"].size(), 2u) << without << j.dump();
+        EXPECT_EQ(j["ads"]["shown"], 0) << without;
+        EXPECT_EQ(j["ads"]["rewarded"], 0) << without;
+        EXPECT_EQ(j["rewards"].size(), 1u) << without << ": the daily claim only";
+        EXPECT_EQ(j["crystals"], 5) << without;
+    }
 }
 
 TEST_F(ShellRunner, ADeviceOfTooLittleMemoryIsToldSoAndTheGameQuits) {
@@ -49,15 +69,17 @@ TEST_F(ShellRunner, ADeviceOfTooLittleMemoryIsToldSoAndTheGameQuits) {
 TEST_F(ShellRunner, TenDaysClaimTheCalendarTenTimesInOrder) {
     const auto j = play("--days 10 --sessions 1 --now 2026-12-24T10:00:00Z");
     EXPECT_EQ(j["days"], 10);
-    ASSERT_EQ(j["rewards"].size(), 10u) << j.dump();
+    std::vector<std::string> claims;  // the store's free crystals come in between
+    for (const auto& r : j["rewards"])
+        if (r.get<std::string>().rfind("day ", 0) == 0) claims.push_back(r);
+    ASSERT_EQ(claims.size(), 10u) << j.dump();
     for (int day = 1; day <= 10; ++day)
-        EXPECT_EQ(j["rewards"][static_cast<std::size_t>(day - 1)].get<std::string>().rfind(
-                      "day " + std::to_string(day) + ":", 0),
-                  0u)
+        EXPECT_EQ(claims[static_cast<std::size_t>(day - 1)].rfind("day " + std::to_string(day) + ":", 0), 0u)
             << j["rewards"].dump();
     // Played again the same day, nothing more is due.
     const auto again = play("--sessions 1 --now 2026-12-24T10:00:00Z");
-    EXPECT_TRUE(again["rewards"].empty()) << again.dump();
+    for (const auto& r : again["rewards"])
+        EXPECT_NE(r.get<std::string>().rfind("day ", 0), 0u) << again.dump();
 }
 
 TEST_F(ShellRunner, DaysGoOnlyWithWholeSessions) {
