@@ -257,10 +257,21 @@ TEST_F(Controller, AnOfflineStartSetsTheFormatsUpWhenBackOnline) {
 
 TEST_F(Controller, ASecondControllerGivesWay) {
     startWith();
-    auto& again = engine().create("AdsManager2").addComponent<Ads_Manager>();
+    engine().create("AdsManager2").addComponent<Ads_Manager>();
     engine().frame();
-    EXPECT_TRUE(again.destroyed());
+    EXPECT_EQ(engine().find("AdsManager2", true), nullptr);
     EXPECT_EQ(Ads_Manager::Instance.get(), ads);
+}
+
+TEST_F(Controller, TheApplicationMayEndWithLoadsInFlight) {
+    // Both networks asked for ads a moment ago; none has answered.
+    server().setBehaviour(steadyBehaviour(1.0, 30.0));
+    startWith();
+    const auto& orbix = count("Orbix", svc::AdFormat::Interstitial);
+    ASSERT_EQ(orbix.requested, 1);
+    ASSERT_EQ(orbix.filled, 0);
+    own.reset();  // the engine goes, its services last: no ad may outlive its server
+    EXPECT_EQ(own, nullptr);
 }
 
 // --- the fetch

@@ -77,7 +77,9 @@ TEST_F(VideoOffers, ReviveVideoThatNeverPaysLosesTheLevel) {
         }
         runReal(9.0);
         EXPECT_TRUE(s.ui->levelEnded()) << closedEarly;
-        EXPECT_FLOAT_EQ(s.player->hitPoints, 1.5f) << closedEarly;
+        // The player left with the level; nobody was revived.
+        EXPECT_FALSE(engine.log().seen("Showing revive Ad")) << closedEarly;
+        EXPECT_EQ(Ads_Manager::rewarded, 0) << closedEarly;
         EXPECT_TRUE(noFlagLeft()) << closedEarly;
         EXPECT_EQ(Ads_Manager::mediationInterstitials + Ads_Manager::orbixInterstitials, 0);
         engine.loadScene(0);
