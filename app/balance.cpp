@@ -298,9 +298,9 @@ std::string balancePage(const std::vector<LevelRow>& rows, const ReportInfo& inf
         "border-bottom:1px solid #e4e4e4}.key span{display:inline-block;width:14px;height:4px;"
         "margin:0 4px 3px 12px}"
         "</style></head><body>\n";
-    page += fmt::format("<h1>Balance report</h1><p>skill {:g}, revive {}, {} seed{} a level, {} runs, "
-                        "{:.1f} s wall.</p>\n",
-                        info.skill, escaped(info.revive), info.seeds, info.seeds == 1 ? "" : "s",
+    page += fmt::format("<h1>Balance report</h1><p>skill {:g}, revive {}, ads {}, {} seed{} a level, "
+                        "{} runs, {:.1f} s wall.</p>\n",
+                        info.skill, escaped(info.revive), escaped(info.ads), info.seeds, info.seeds == 1 ? "" : "s",
                         [&] {
                             int n = 0;
                             for (const auto& r : rows) n += r.runs;

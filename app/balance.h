@@ -64,6 +64,7 @@ std::vector<LevelRow> aggregate(const std::vector<BalanceRun>& runs);
 struct ReportInfo {
     double skill = 1.0;
     std::string revive;
+    std::string ads = "good";
     int seeds = 0;
     double wallSeconds = 0.0;
 };

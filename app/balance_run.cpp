@@ -303,7 +303,7 @@ int runBalance(const BalanceOptions& b, const char* self) {
               << std::flush;
     if (!b.html.empty()) {
         std::ofstream page(b.html, std::ios::binary | std::ios::trunc);
-        page << balancePage(rows, {g.skill, g.revive, static_cast<int>(b.seeds.size()), wall});
+        page << balancePage(rows, {g.skill, g.revive, g.ads, static_cast<int>(b.seeds.size()), wall});
         page.close();
         if (!page) {
             std::cerr << "shooter: balance: could not write " << b.html << "\n";
