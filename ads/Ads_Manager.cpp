@@ -7,6 +7,7 @@
 
 #include "ads/RemoteConfig.h"
 #include "ads/RemoteConfigurationSetting.h"
+#include "platform/engine/audio/audio.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/services/mediation_sdk.h"
@@ -18,6 +19,15 @@ namespace {
 
 // 2, 4, 8, 16, 32, then 64 seconds for every further failure.
 double backOff(int failures) { return std::pow(2.0, std::min(6, failures)); }
+
+const char* trueFalse(bool b) { return b ? "True" : "False"; }
+
+// A fetched switch; without a fetcher every one reads off.
+bool fetched(const eng::Ref<RemoteConfigurationSetting>& setting,
+             bool RemoteConfigurationSetting::*field) {
+    const auto* s = setting.get();
+    return s && s->*field;
+}
 
 }  // namespace
 
@@ -94,6 +104,7 @@ void Ads_Manager::start() {
 void Ads_Manager::onApplicationFocus(bool focused) {
     // Back online after an offline start: the formats are set up now.
     if (focused && handlersSet_ && !formatsSetUp_ && reachable()) setUpFormats();
+    resumeRule(focused);
 }
 
 bool Ads_Manager::reachable() const {
@@ -533,4 +544,422 @@ void Ads_Manager::onRevenuePaid(const svc::AdEvent& e) {
     engine().service<svc::Attribution>().reportAdRevenue(
         {e.source, svc::Attribution::kMediationVexa, e.revenue, "USD",
          {{"ad_unit", e.unit}, {"ad_type", format}}});
+}
+
+// --- banners
+
+void Ads_Manager::InitializeSmallBanner() {
+    // Revenue of every banner unit already goes to the one revenue handler.
+    engine().service<svc::MediationSdk>().events(svc::AdFormat::Banner).connect(
+        *this, [this](const svc::AdEvent& e) { onBannerEvent(e, false); });
+    LoadSmallBanner();
+}
+
+void Ads_Manager::InitializeSmallBanner2() {
+    engine().service<svc::MediationSdk>().events(svc::AdFormat::Banner).connect(
+        *this, [this](const svc::AdEvent& e) { onBannerEvent(e, true); });
+    LoadSmallBanner2();
+}
+
+void Ads_Manager::LoadSmallBanner() {
+    if (!fetched(remoteSetting, &RemoteConfigurationSetting::AdBanner) || VexaBanner.empty()) return;
+    engine().log().line("Initialized Banner");
+    auto& vexa = engine().service<svc::MediationSdk>();
+    if (fetched(remoteSetting, &RemoteConfigurationSetting::AdBannerAdaptive)) {
+        vexa.createBanner(VexaBanner, svc::AdPosition::TopCenter);
+        vexa.setBannerExtraParameter(VexaBanner, "adaptive_banner", "true");
+        vexa.setBannerBackgroundColor(VexaBanner, {0, 0, 0, 1});
+    } else {
+        vexa.createBanner(VexaBanner, svc::adPosition(_BannerPosition));
+        vexa.setBannerExtraParameter(VexaBanner, "adaptive_banner", "false");
+        vexa.setBannerWidth(VexaBanner, 300);
+    }
+}
+
+void Ads_Manager::LoadSmallBanner2() {
+    if (!fetched(remoteSetting, &RemoteConfigurationSetting::AdBanner2) || VexaBanner2.empty()) return;
+    engine().log().line("Initialized Banner2");
+    auto& vexa = engine().service<svc::MediationSdk>();
+    vexa.createBanner(VexaBanner2, svc::adPosition(_BannerPosition2));
+    vexa.setBannerExtraParameter(VexaBanner2, "adaptive_banner", "true");
+    vexa.setBannerBackgroundColor(VexaBanner2, {0, 0, 0, 1});
+}
+
+void Ads_Manager::ShowSmallBanner() {
+    if (!adsEnabled() || !reachable() || !fetched(remoteSetting, &RemoteConfigurationSetting::AdBanner) ||
+        !isBannerShowing)
+        return;
+    engine().service<svc::MediationSdk>().showView(VexaBanner);
+    engine().log().line("Show Banner");
+}
+
+void Ads_Manager::ShowSmallBanner2() {
+    if (!adsEnabled() || !reachable() ||
+        !fetched(remoteSetting, &RemoteConfigurationSetting::AdBanner2) || !isBanner2Showing)
+        return;
+    engine().service<svc::MediationSdk>().showView(VexaBanner2);
+    engine().log().line("Show Banner2");
+}
+
+void Ads_Manager::onBannerEvent(const svc::AdEvent& e, bool second) {
+    // Either set hears every banner unit: a load of one marks both loaded, as the SDK's
+    // per-format notices always did; each show still checks its own switch.
+    eng::Log& log = engine().log();
+    bool& loaded = second ? isBanner2Showing : isBannerShowing;
+    switch (e.kind) {
+        case svc::AdEvent::Loaded:
+            log.line("Banner ad loaded");
+            loaded = true;
+            if (isShowBanner) second ? ShowSmallBanner2() : ShowSmallBanner();
+            break;
+        case svc::AdEvent::LoadFailed:
+            log.line("Banner ad failed to load with error code: " + e.errorCode);
+            loaded = false;
+            break;
+        case svc::AdEvent::Clicked:
+            log.line("Banner ad clicked");
+            OppenApp_Not_Shown = true;
+            break;
+        default: break;
+    }
+}
+
+void Ads_Manager::HideBannerVexa() {
+    engine().service<svc::MediationSdk>().hideView(VexaBanner);
+    engine().log().line("Hide Banner");
+}
+
+void Ads_Manager::HideBanner2Vexa() {
+    engine().service<svc::MediationSdk>().hideView(VexaBanner2);
+    engine().log().line("Hide Banner2");
+}
+
+void Ads_Manager::ResetBannerPos(int position) {
+    if (fetched(remoteSetting, &RemoteConfigurationSetting::AdBannerAdaptive)) return;
+    engine().log().line("Show Banner on New Position");
+    auto& vexa = engine().service<svc::MediationSdk>();
+    vexa.hideView(VexaBanner);
+    vexa.updateViewPosition(VexaBanner, svc::adPosition(position));
+    vexa.showView(VexaBanner);
+}
+
+void Ads_Manager::ResetBanner2Pos(int position) {
+    if (!reachable() || !isBanner2Showing ||
+        !fetched(remoteSetting, &RemoteConfigurationSetting::AdBanner2))
+        return;
+    auto& vexa = engine().service<svc::MediationSdk>();
+    vexa.hideView(VexaBanner2);
+    vexa.updateViewPosition(VexaBanner2, svc::adPosition(position));
+    vexa.showView(VexaBanner2);
+    engine().log().line("Show Banner2 on New Position");
+}
+
+// --- medium rectangle
+
+void Ads_Manager::InitializeMediumBanner() {
+    engine().service<svc::MediationSdk>().events(svc::AdFormat::MRec).connect(
+        *this, [this](const svc::AdEvent& e) { onMRecEvent(e); });
+    LoadMediumBanner();
+}
+
+void Ads_Manager::LoadMediumBanner() {
+    if (!fetched(remoteSetting, &RemoteConfigurationSetting::AdMrec) || VexaMRec.empty()) return;
+    engine().log().line("Initial MRec Vexa");
+    engine().service<svc::MediationSdk>().createMRec(VexaMRec, svc::adPosition(_MRecPosition));
+}
+
+void Ads_Manager::onMRecEvent(const svc::AdEvent& e) {
+    eng::Log& log = engine().log();
+    switch (e.kind) {
+        case svc::AdEvent::Loaded:
+            // Kept off screen until its panel asks.
+            log.line("MRec ad loaded");
+            isMRecShowing = true;
+            break;
+        case svc::AdEvent::LoadFailed:
+            log.line("MRec ad failed to load with error code: " + e.errorCode);
+            isMRecShowing = false;
+            break;
+        case svc::AdEvent::Clicked:
+            log.line("MRec ad clicked");
+            OppenApp_Not_Shown = true;
+            break;
+        default: break;
+    }
+}
+
+void Ads_Manager::ShowMRecAdsVexa() {
+    if (!adsEnabled() || !reachable() || !fetched(remoteSetting, &RemoteConfigurationSetting::AdMrec) ||
+        !isMRecShowing)
+        return;
+    engine().log().line("Show MRec Vexa");
+    ResetMediumBannerPos(_MRecPosition);
+}
+
+void Ads_Manager::ResetMediumBannerPos(int position) {
+    auto& vexa = engine().service<svc::MediationSdk>();
+    vexa.hideView(VexaMRec);
+    vexa.updateViewPosition(VexaMRec, svc::adPosition(position));
+    vexa.showView(VexaMRec);
+    engine().log().line("Show MRec on New Position");
+}
+
+void Ads_Manager::HideMRecAdsVexa() {
+    engine().log().line("Hide MRec Vexa");
+    engine().service<svc::MediationSdk>().hideView(VexaMRec);
+}
+
+// --- app-open ads
+
+bool Ads_Manager::fullScreenUp() const {
+    return engine().service<svc::AdEngine>().fullScreenShowing();
+}
+
+bool Ads_Manager::appOpenBlocked() const {
+    return fetched(remoteSetting, &RemoteConfigurationSetting::FirstOrbixAppOpen) &&
+           !RemoteConfig::ShowVexaAppOpenOnClose(engine().prefs());
+}
+
+void Ads_Manager::InitializeAppOppen() {
+    engine().log().line("Initial AppOpen Vexa");
+    engine().service<svc::MediationSdk>().events(svc::AdFormat::AppOpen).connect(
+        *this, [this](const svc::AdEvent& e) { onAppOpenEvent(e); });
+    LoadAppOpen();
+}
+
+void Ads_Manager::LoadAppOpen() {
+    if (appOpenBlocked() || !reachable() || VexaAppOpen.empty()) return;
+    if (appOpenLoading_) return;  // one load in flight
+    engine().log().line("Load AppOpen Vexa");
+    appOpenLoading_ =
+        engine().service<svc::MediationSdk>().load(svc::AdFormat::AppOpen, VexaAppOpen);
+}
+
+void Ads_Manager::ShowAppOpen() {
+    if (!adsEnabled() || !reachable()) return;
+    eng::Log& log = engine().log();
+    const eng::PrefStore& prefs = engine().prefs();
+    log.line(std::string("ShowVexaAppOpenOnClose==  ") +
+             trueFalse(RemoteConfig::ShowVexaAppOpenOnClose(prefs)));
+    if (appOpenBlocked()) return;
+    log.line("App Open Vexa Show Call");
+    auto& vexa = engine().service<svc::MediationSdk>();
+    if (!VexaAppOpen.empty() && vexa.isReady(VexaAppOpen)) {
+        // One full-screen ad at a time: this one stays loaded for the next chance.
+        if (fullScreenUp()) {
+            log.line("App open ad not shown: another full-screen ad is up");
+            return;
+        }
+        log.line("Ready To Show AppOpen Vexa");
+        vexa.show(VexaAppOpen);
+    } else {
+        LoadAppOpen();
+    }
+}
+
+void Ads_Manager::onAppOpenEvent(const svc::AdEvent& e) {
+    switch (e.kind) {
+        case svc::AdEvent::Loaded:
+            appOpenLoading_ = false;
+            engine().log().line("App Open Loaded Event");
+            firstLaunch(0);
+            break;
+        case svc::AdEvent::LoadFailed:
+            appOpenLoading_ = false;  // not retried: the next show or close asks again
+            break;
+        case svc::AdEvent::Hidden: LoadAppOpen(); break;
+        case svc::AdEvent::Clicked: engine().log().line("AppOpen AD is Clicked"); break;
+        default: break;
+    }
+}
+
+void Ads_Manager::firstLaunch(int which) {
+    bool& flag = which == 2 ? firstOpen2 : firstOpen;
+    if (!flag) return;
+    flag = false;
+    engine().log().line("FirstOpen AppOpen Ad");
+    const bool first = fetched(remoteSetting, &RemoteConfigurationSetting::FirstOrbixAppOpen);
+    if (which == 0) {
+        if (!first) {
+            engine().log().line("First App Open Show");
+            ShowAppOpen();
+        }
+    } else if (which == 1) {
+        if (first) ShowOrbixAppOpenAd();
+    } else if (fetched(remoteSetting, &RemoteConfigurationSetting::SecondOrbixAppOpen)) {
+        ShowOrbixAppOpenAd2();
+    }
+}
+
+bool Ads_Manager::IsAppOpenAdAvailable() const {
+    return appOpenAd && appOpenAd->canShow() && appOpenExpireTime &&
+           engine().time().exactRealtime() < *appOpenExpireTime;
+}
+
+bool Ads_Manager::IsAppOpenAdAvailable2() const {
+    return appOpenAd2 && appOpenAd2->canShow() && appOpenExpireTime2 &&
+           engine().time().exactRealtime() < *appOpenExpireTime2;
+}
+
+void Ads_Manager::LoadOrbixAppOpenAd() {
+    if (!isOrbixInitialized || IsAppOpenAdAvailable() || adsStatus == AdType::NoAds) return;
+    if (slotLoading_[0] || ORBIX_ID.ORBIX_AppOpen_AD_ID.empty()) return;
+    const eng::PrefStore& prefs = engine().prefs();
+    if (reachable() && (fetched(remoteSetting, &RemoteConfigurationSetting::FirstOrbixAppOpen) ||
+                        RemoteConfig::IsShowOrbixOnclose(prefs))) {
+        engine().log().line("QZ >> Orbix: AppOpen Ad : LoadRequest");
+        LoadOrbixOpenAd(ORBIX_ID.ORBIX_AppOpen_AD_ID);
+    }
+}
+
+void Ads_Manager::LoadOrbixAppOpenAd2() {
+    if (!isOrbixInitialized || IsAppOpenAdAvailable2() || adsStatus == AdType::NoAds) return;
+    if (slotLoading_[1] || ORBIX_ID.ORBIX_AppOpen_AD_ID.empty()) return;
+    if (reachable() && fetched(remoteSetting, &RemoteConfigurationSetting::SecondOrbixAppOpen)) {
+        engine().log().line("QZ >> Orbix: AppOpen Ad : LoadRequest");
+        LoadOrbixOpenAd2(ORBIX_ID.ORBIX_AppOpen_AD_ID);
+    }
+}
+
+void Ads_Manager::LoadOrbixOpenAd(const std::string& id) { loadOrbixSlot(1, id); }
+
+void Ads_Manager::LoadOrbixOpenAd2(const std::string& id) { loadOrbixSlot(2, id); }
+
+void Ads_Manager::DestroyAppOpenAd() {
+    if (!appOpenAd) return;
+    appOpenAd->destroy();
+    appOpenAd.reset();
+    appOpenExpireTime.reset();
+}
+
+void Ads_Manager::DestroyAppOpenAd2() {
+    if (!appOpenAd2) return;
+    appOpenAd2->destroy();
+    appOpenAd2.reset();
+    appOpenExpireTime2.reset();
+}
+
+void Ads_Manager::loadOrbixSlot(int slot, const std::string& id) {
+    if (slot == 1) DestroyAppOpenAd();
+    else DestroyAppOpenAd2();
+    slotLoading_[slot - 1] = true;
+    const eng::Ref<Ads_Manager> self(*this);
+    engine().service<svc::SecondNetworkSdk>().loadAppOpen(
+        id, [self, slot](std::shared_ptr<svc::SecondNetworkAd> ad, std::optional<std::string> error) {
+            auto* ads = self.get();
+            if (!ads) return;
+            ads->slotLoading_[slot - 1] = false;
+            eng::Log& log = ads->engine().log();
+            if (!ad) {
+                log.line(error ? "QZ >> Orbix: AppOpen Ad : failed to load with error: " + *error
+                               : std::string("QZ >> Orbix: AppOpen Ad : failed to load : "));
+                return;
+            }
+            log.line("QZ >> Orbix: AppOpen Ad : loaded. Please background the app and return.");
+            const double expires = ads->engine().time().exactRealtime() +
+                                   (slot == 1 ? APPOPEN_TIMEOUT : APPOPEN_TIMEOUT2);
+            if (slot == 1) {
+                ads->appOpenAd = ad;
+                ads->appOpenExpireTime = expires;
+            } else {
+                ads->appOpenAd2 = ad;
+                ads->appOpenExpireTime2 = expires;
+            }
+            const auto say = [self](std::string text) {
+                if (auto* a = self.get()) a->engine().log().line(text);
+            };
+            ad->onOpened = [say] { say("QZ >> Orbix: AppOpen Ad : opened : "); };
+            ad->onClosed = [self, say, slot] {
+                say("QZ >> Orbix: AppOpen Ad : closed : ");
+                if (auto* a = self.get()) slot == 1 ? a->LoadOrbixAppOpenAd() : a->LoadOrbixAppOpenAd2();
+            };
+            ad->onImpression = [say] { say("QZ >> Orbix: App open ad recorded an impression : "); };
+            ad->onClicked = [say] { say("QZ >> Orbix: App open ad recorded a click : "); };
+            ad->onFailedToShow = [say](const std::string& message) {
+                say("QZ >> Orbix: App open ad failed to show with error: " + message);
+            };
+            ad->onPaid = [say](const std::string& currency, double value) {
+                say(fmt::format("{0} (currency: {1}, value: {2}", "App open ad received a paid event.",
+                                currency, value));
+            };
+            ads->firstLaunch(slot);
+        });
+}
+
+void Ads_Manager::ShowOrbixAppOpenAd() {
+    if (!adsEnabled()) return;
+    eng::Log& log = engine().log();
+    log.line(std::string("QZ >> is ad available ") + trueFalse(isOrbixInitialized));
+    const bool onClose = RemoteConfig::IsShowOrbixOnclose(engine().prefs());
+    if (!orbixUsable() || !reachable() ||
+        (!fetched(remoteSetting, &RemoteConfigurationSetting::FirstOrbixAppOpen) && !onClose))
+        return;
+    log.line(std::string("IsShowOrbixOnclose ") + trueFalse(onClose));
+    log.line("QZ >> Orbix: AppOpen Ad:ShowCall");
+    if (!IsAppOpenAdAvailable()) {
+        log.line("QZ >> Orbix: AppOpen Ad: No Ad Loaded");
+        LoadOrbixAppOpenAd();
+        return;
+    }
+    if (fullScreenUp()) {
+        log.line("App open ad not shown: another full-screen ad is up");
+        return;
+    }
+    log.line("QZ >> Orbix: AppOpen Ad:WillDisplay");
+    appOpenAd->show();
+}
+
+void Ads_Manager::ShowOrbixAppOpenAd2() {
+    if (!adsEnabled() || !orbixUsable() || !reachable() ||
+        !fetched(remoteSetting, &RemoteConfigurationSetting::SecondOrbixAppOpen))
+        return;
+    eng::Log& log = engine().log();
+    log.line("QZ >> Orbix: AppOpen Ad:ShowCall");
+    if (!IsAppOpenAdAvailable2()) {
+        log.line("QZ >> Orbix: AppOpen Ad: No Ad Loaded");
+        LoadOrbixAppOpenAd2();
+        return;
+    }
+    if (fullScreenUp()) {
+        log.line("App open ad not shown: another full-screen ad is up");
+        return;
+    }
+    log.line("QZ >> Orbix: AppOpen Ad:WillDisplay");
+    appOpenAd2->show();
+}
+
+// --- resume
+
+bool Ads_Manager::isDealayCompleteForAppOpenAds() {
+    appopentime = RemoteConfig::AppOpenTimes(engine().prefs());
+    if (!TimeForAppOpenAds) {
+        setTime1ForAds();
+        return true;
+    }
+    // Whole milliseconds, so that exactly the delay never passes by a rounding.
+    const auto elapsedMs = std::llround((engine().time().exactRealtime() - *TimeForAppOpenAds) * 1000.0);
+    if (elapsedMs > static_cast<long long>(appopentime) * 1000) {
+        setTime1ForAds();
+        return true;
+    }
+    return false;
+}
+
+void Ads_Manager::setTime1ForAds() { TimeForAppOpenAds = engine().time().exactRealtime(); }
+
+void Ads_Manager::resumeRule(bool focused) {
+    // Without a fetcher the rule stays off, as in the main menu.
+    const auto* setting = remoteSetting.get();
+    if (!focused || !setting || setting->Isinmainmenu) return;
+    // A game paused under its own panel keeps its sound paused; the panel gives it back.
+    if (engine().time().timeScale() > 0.0f) engine().service<eng::Audio>().setPaused(false);
+    if (firstOpen) return;
+    if (OppenApp_Not_Shown) {
+        OppenApp_Not_Shown = false;  // back from one of our own ads or a click
+        return;
+    }
+    if (isDealayCompleteForAppOpenAds() && RemoteConfig::IsAppOpenOnResume(engine().prefs())) {
+        if (RemoteConfig::IsOrbixAppOpenOnResume(engine().prefs())) ShowOrbixAppOpenAd();
+        else ShowAppOpen();
+    }
 }

@@ -92,18 +92,46 @@ public:
     void DisanleNoAd();
     void MediationAdapterConsent(const std::string& className);
 
-    // Banners, the medium rectangle and app-open ads come in a later step.
-    void ShowAppOpen() {}
-    void ShowOrbixAppOpenAd() {}
-    void ShowOrbixAppOpenAd2() {}
-    void LoadOrbixAppOpenAd() {}
-    void LoadOrbixAppOpenAd2() {}
-    void InitializeSmallBanner() {}
-    void InitializeSmallBanner2() {}
-    void InitializeMediumBanner() {}
-    void InitializeAppOppen() {}
-    void ShowMRecAdsVexa() { isMRecShowing = true; }
-    void HideMRecAdsVexa() { isMRecShowing = false; }
+    // Banners and the medium rectangle.
+    void InitializeSmallBanner();
+    void LoadSmallBanner();
+    void ShowSmallBanner();
+    void HideBannerVexa();
+    void ResetBannerPos(int position);
+    void InitializeSmallBanner2();
+    void LoadSmallBanner2();
+    void ShowSmallBanner2();
+    void HideBanner2Vexa();
+    void ResetBanner2Pos(int position);
+    void InitializeMediumBanner();
+    void LoadMediumBanner();
+    void ShowMRecAdsVexa();
+    void HideMRecAdsVexa();
+    void ResetMediumBannerPos(int position);
+
+    // App-open ads: the mediation one and the second network's two slots.
+    void InitializeAppOppen();
+    void LoadAppOpen();
+    void ShowAppOpen();
+    void LoadOrbixAppOpenAd();
+    void LoadOrbixAppOpenAd2();
+    void LoadOrbixOpenAd(const std::string& id);
+    void LoadOrbixOpenAd2(const std::string& id);
+    void DestroyAppOpenAd();
+    void DestroyAppOpenAd2();
+    bool IsAppOpenAdAvailable() const;
+    bool IsAppOpenAdAvailable2() const;
+    void ShowOrbixAppOpenAd();
+    void ShowOrbixAppOpenAd2();
+    bool isDealayCompleteForAppOpenAds();
+    void setTime1ForAds();
+
+    // How long a loaded slot ad may be shown, on the engine's real clock.
+    static constexpr double APPOPEN_TIMEOUT = 4 * 3600.0;
+    static constexpr double APPOPEN_TIMEOUT2 = 4 * 3600.0;
+    // Real-clock seconds until which the slot's ad may be shown; empty: none held.
+    std::optional<double> appOpenExpireTime, appOpenExpireTime2;
+    int appopentime = 0;
 
     static void reset();
 
@@ -122,6 +150,14 @@ private:
     void onInterstitialEvent(const svc::AdEvent& e);
     void onRewardedEvent(const svc::AdEvent& e);
     void onRevenuePaid(const svc::AdEvent& e);
+    void onBannerEvent(const svc::AdEvent& e, bool second);
+    void onMRecEvent(const svc::AdEvent& e);
+    void onAppOpenEvent(const svc::AdEvent& e);
+    void firstLaunch(int which);
+    bool appOpenBlocked() const;
+    bool fullScreenUp() const;
+    void loadOrbixSlot(int slot, const std::string& id);
+    void resumeRule(bool focused);
     void appOpenAfterInterstitial();
     void later(const std::string& operation, double seconds);
     bool reachable() const;
@@ -134,5 +170,8 @@ private:
     bool interLoading_ = false;
     bool rewardedLoading_ = false;
     std::uint64_t rewardShow_ = 0;  // the show the stored callback belongs to
+    bool appOpenLoading_ = false;
+    bool slotLoading_[2] = {false, false};  // one load in flight per slot
     std::shared_ptr<svc::SecondNetworkAd> interstitialAd;
+    std::shared_ptr<svc::SecondNetworkAd> appOpenAd, appOpenAd2;
 };

@@ -34,6 +34,15 @@ void buildAdsManager(eng::Engine& e) {
     ads.VexaRewarded = a.rewarded;
     ads.VexaAppOpen = a.appOpen;
     ads.ORBIX_ID = {a.secondAppId, a.secondAppOpen, a.secondInterstitial};
+    // Every format is allowed here; the remote switches decide which ones run.
+    ads.isShowBanner = true;
+    ads.isDoubleBannerBanner = true;
+    ads.isOrbixAppOpen = true;
+    ads._BannerPosition = 1;   // top centre
+    ads._BannerPosition2 = 7;  // bottom centre, clear of the first
+    ads._MRecPosition = 6;     // bottom left
+    // The resume ad runs in every scene: the controller and its fetcher live for the whole run.
+    fetcher.Isinmainmenu = false;
     auto& notice = panel(e, object, "NoAdLoaded", false);
     label(e, notice, "Message", "No video available right now. Try again later.");
     ads.NoAdLoaded = notice;

@@ -1,10 +1,36 @@
 #pragma once
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/engine/signal.h"
 #include "platform/services/ad_engine.h"
 
 namespace svc {
+
+// Where a banner or the medium rectangle sits: top left 0, top centre 1, top right 2, centred 3,
+// centre left 4, centre right 5, bottom left 6, bottom centre 7, bottom right 8.
+enum class AdPosition {
+    TopLeft = 0, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter,
+    BottomRight
+};
+// A number from the scene that is none of the nine reads top centre.
+AdPosition adPosition(int value);
+
+struct Rgba {
+    float r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Rgba&) const = default;
+};
+
+// How a banner or the medium rectangle is laid out; whether it is on screen is the ad
+// server's (AdEngine::visible).
+struct AdView {
+    AdFormat format = AdFormat::Banner;
+    AdPosition position = AdPosition::TopCenter;
+    std::map<std::string, std::string> extras;
+    std::optional<Rgba> background;
+    std::optional<int> width;
+};
 
 // The mediation network's SDK face: initialise with a key, then load, ask and show per ad
 // unit; its notifications come per format, whatever the unit.
@@ -30,6 +56,21 @@ public:
     void hide(const std::string& unit);
     void destroy(const std::string& unit);
 
+    // Banners and the medium rectangle: created once, loaded at creation; a failed one is
+    // tried again every refreshSeconds by the SDK itself.
+    void createBanner(const std::string& unit, AdPosition position);
+    void createMRec(const std::string& unit, AdPosition position);
+    void setBannerExtraParameter(const std::string& unit, const std::string& key,
+                                 const std::string& value);
+    void setBannerBackgroundColor(const std::string& unit, Rgba colour);
+    void setBannerWidth(const std::string& unit, int width);
+    // Puts a loaded view on screen; one not loaded shows nothing.
+    void showView(const std::string& unit);
+    void hideView(const std::string& unit);
+    void updateViewPosition(const std::string& unit, AdPosition position);
+    const AdView* view(const std::string& unit) const;
+    void setRefreshSeconds(double seconds) { refreshSeconds_ = seconds; }
+
     eng::Signal<> onInitialized;
     eng::Signal<const AdEvent&>& events(AdFormat format);
 
@@ -41,6 +82,10 @@ private:
     bool initializing_ = false;
     bool initialized_ = false;
     double initLatency_ = 0.5;
+    double refreshSeconds_ = 30.0;
+    std::map<std::string, AdView> views_;
+    void createView(AdFormat format, const std::string& unit, AdPosition position);
+    void loadView(const std::string& unit);
     eng::Signal<const AdEvent&> banner_, mrec_, inter_, rewarded_, appOpen_;
 };
 

@@ -72,11 +72,20 @@ void SecondNetworkSdk::load(const std::string& unit, AdFormat format, LoadDone d
     const std::string handleUnit = unit.empty() ? std::string() : unit + "#" + std::to_string(nextHandle_++);
     auto ad = std::make_shared<SecondNetworkAd>(ads_, handleUnit, format);
     std::weak_ptr<SecondNetworkAd> weak = ad;
-    auto pending = std::make_shared<std::shared_ptr<SecondNetworkAd>>(ad);
+    // An ad still loading lives in its unit's listener; when that goes (the ad server closing
+    // with the load in flight) the unit is already on its way out and must not be erased again.
+    struct Pending {
+        std::shared_ptr<SecondNetworkAd> ad;
+        ~Pending() {
+            if (ad) ad->destroyed_ = true;
+        }
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->ad = ad;
     ads_.scriptAlias(handleUnit, unit);
     ads_.load(kNetwork, handleUnit, format, [weak, pending, done](const AdEvent& e) {
         if (e.kind == AdEvent::Loaded || e.kind == AdEvent::LoadFailed) {
-            auto held = std::move(*pending);  // the game holds it from now on, or nobody does
+            auto held = std::move(pending->ad);  // the game holds it from now on, or nobody does
             if (!done) return;
             if (e.kind == AdEvent::Loaded) done(held, std::nullopt);
             else if (e.empty) done(nullptr, std::nullopt);

@@ -7,12 +7,14 @@
 #include "ads/AdsConsentFirstController.h"
 #include "ads/Ads_Manager.h"
 #include "ads/GAnalytics.h"
+#include "ads/RemoteConfigurationSetting.h"
 #include "ads/ShowIntersitial.h"
 #include "ads/ShowMediumRectangle.h"
 #include "ads/WatchvideotoGetcoins.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/services/ad_engine.h"
 #include "state/ClassWideState.h"
 #include "state/PrefKeys.h"
 #include "tests/ads/ads_fixture.h"
@@ -57,19 +59,30 @@ TEST_F(AdComponents, InterstitialPanelAsksEachTimeItComesUp) {
 }
 
 TEST_F(AdComponents, MediumRectangleFollowsItsPanelAndLeavesWithItsScene) {
-    const Ads_Manager& ads = adtest::installAds(engine);
+    constexpr const char* kMRec = "00000000000000a3";
+    // The fetched switches, on an object that never starts a fetch of its own.
+    eng::GameObject& switches = engine.create("Switches");
+    switches.setActive(false);
+    auto& setting = switches.addComponent<RemoteConfigurationSetting>();
+    setting.AdMrec = true;
+    engine.keepAcrossLoads(switches);
+    adtest::installAds(engine, 0.5, [&](Ads_Manager& a) {
+        a.VexaMRec = kMRec;
+        a.remoteSetting = setting;
+    });
+    const auto& server = engine.service<svc::AdEngine>();
     eng::GameObject& panel = engine.create("Store");
     panel.setActive(false);
     panel.addComponent<ShowMediumRectangle>();
     engine.frame();
-    EXPECT_FALSE(ads.isMRecShowing);
+    EXPECT_FALSE(server.visible(kMRec));
     panel.setActive(true);
-    EXPECT_TRUE(ads.isMRecShowing);
+    EXPECT_TRUE(server.visible(kMRec));
     panel.setActive(false);
-    EXPECT_FALSE(ads.isMRecShowing);
+    EXPECT_FALSE(server.visible(kMRec));
     panel.setActive(true);
     loadScene(1);
-    EXPECT_FALSE(ads.isMRecShowing);
+    EXPECT_FALSE(server.visible(kMRec));
 }
 
 TEST_F(AdComponents, ConsentNotice) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,12 +105,15 @@ struct AdsFixture : ::testing::Test {
 namespace adtest {
 
 // A started controller on steady networks, for tests of the screens that ask for videos.
-inline Ads_Manager& installAds(eng::Engine& engine, double latency = 0.5) {
+// before runs ahead of the start, for the fields a test needs set.
+inline Ads_Manager& installAds(eng::Engine& engine, double latency = 0.5,
+                               const std::function<void(Ads_Manager&)>& before = {}) {
     engine.service<svc::AdEngine>().setBehaviour(steadyBehaviour(1.0, latency));
     auto& object = engine.create("AdsManager");
     auto& ads = object.addComponent<Ads_Manager>();
     ads.VexaInterstitial = kInter;
     ads.VexaRewarded = kRewarded;
+    if (before) before(ads);
     engine.frame();
     ads.InitializeVexa();
     engine.runFor(2.0);
