@@ -225,12 +225,13 @@ template <class T>
 T& Engine::service() {
     const std::size_t slot = serviceSlot<T>();
     if (slot >= services_.size()) services_.resize(slot + 1);
-    std::unique_ptr<Service>& s = services_[slot];
-    if (!s) {
-        s = std::make_unique<T>(*this);
-        serviceOrder_.push_back(s.get());
+    if (!services_[slot]) {
+        // A constructor may ask for other services and grow the table: no reference across it.
+        auto made = std::make_unique<T>(*this);
+        serviceOrder_.push_back(made.get());
+        services_[slot] = std::move(made);
     }
-    return static_cast<T&>(*s);
+    return static_cast<T&>(*services_[slot]);
 }
 
 template <class T>

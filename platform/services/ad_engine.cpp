@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
+#include <stdexcept>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -84,35 +86,89 @@ std::optional<AdsBehaviour> AdsBehaviour::preset(const std::string& name) {
     return std::nullopt;
 }
 
+namespace {
+
+[[noreturn]] void refuse(const std::string& why) { throw std::runtime_error(why); }
+
+// A misspelt name would otherwise leave the run on its defaults without a word.
+void onlyKnown(const nlohmann::json& object, std::initializer_list<const char*> known,
+               const std::string& where) {
+    for (const auto& [key, value] : object.items()) {
+        bool found = false;
+        for (const char* k : known) found = found || key == k;
+        if (!found) refuse("unknown field " + where + key);
+    }
+}
+
+void readNumber(const nlohmann::json& object, const char* key, double& into,
+                const std::string& where, double min, double max) {
+    if (!object.contains(key)) return;
+    const auto& v = object.at(key);
+    if (!v.is_number()) refuse(where + key + " must be a number");
+    const double d = v.get<double>();
+    if (!(d >= min && d <= max))
+        refuse(where + key + " must be within " + std::to_string(min) + " and " +
+               std::to_string(max));
+    into = d;
+}
+
+}  // namespace
+
 std::optional<AdsBehaviour> AdsBehaviour::parse(const std::string& text, std::string* error) {
     try {
         const auto j = nlohmann::json::parse(text);
+        if (!j.is_object()) refuse("the behaviour must be a JSON object");
+        onlyKnown(j, {"preset", "offline", "errorMix", "sources", "banner", "mrec",
+                      "interstitial", "rewarded", "appOpen"},
+                  "");
         AdsBehaviour b = goodBehaviour();
         if (j.contains("preset")) {
+            if (!j.at("preset").is_string()) refuse("preset must be a name");
             auto base = preset(j.at("preset").get<std::string>());
-            if (!base) throw std::runtime_error("unknown preset " + j.at("preset").dump());
+            if (!base) refuse("unknown preset " + j.at("preset").dump());
             b = *base;
         }
-        b.offline = j.value("offline", b.offline);
-        if (j.contains("errorMix")) {
-            b.errorMix.clear();
-            for (const auto& [code, weight] : j.at("errorMix").items())
-                b.errorMix.emplace_back(code, weight.get<double>());
+        if (j.contains("offline")) {
+            if (!j.at("offline").is_boolean()) refuse("offline must be true or false");
+            b.offline = j.at("offline").get<bool>();
         }
-        if (j.contains("sources")) b.sources = j.at("sources").get<std::vector<std::string>>();
+        if (j.contains("errorMix")) {
+            if (!j.at("errorMix").is_object()) refuse("errorMix must map codes to weights");
+            b.errorMix.clear();
+            for (const auto& [code, weight] : j.at("errorMix").items()) {
+                double w = 0.0;
+                readNumber(j.at("errorMix"), code.c_str(), w, "errorMix.", 0.0, 1e9);
+                b.errorMix.emplace_back(code, w);
+            }
+        }
+        if (j.contains("sources")) {
+            const auto& list = j.at("sources");
+            bool names = list.is_array();
+            for (const auto& n : list) names = names && n.is_string();
+            if (!names) refuse("sources must be a list of names");
+            b.sources = list.get<std::vector<std::string>>();
+        }
+        constexpr double kLong = 1e7;  // seconds: far past any session
         for (const auto& [key, format] : kFormatKeys) {
             if (!j.contains(key)) continue;
             const auto& f = j.at(key);
+            const std::string where = std::string(key) + ".";
+            if (!f.is_object()) refuse(std::string(key) + " must be an object");
+            onlyKnown(f, {"fillRate", "latencyMin", "latencyMax", "ttlSeconds", "revenue",
+                          "earlyCloseRate", "clickRate", "displayFailRate", "watchSeconds"},
+                      where);
             FormatPolicy& p = b.formats[format];
-            p.fillRate = f.value("fillRate", p.fillRate);
-            p.latencyMin = f.value("latencyMin", p.latencyMin);
-            p.latencyMax = f.value("latencyMax", p.latencyMax);
-            p.ttlSeconds = f.value("ttlSeconds", p.ttlSeconds);
-            p.revenue = f.value("revenue", p.revenue);
-            p.earlyCloseRate = f.value("earlyCloseRate", p.earlyCloseRate);
-            p.clickRate = f.value("clickRate", p.clickRate);
-            p.displayFailRate = f.value("displayFailRate", p.displayFailRate);
-            p.watchSeconds = f.value("watchSeconds", p.watchSeconds);
+            readNumber(f, "fillRate", p.fillRate, where, 0.0, 1.0);
+            readNumber(f, "latencyMin", p.latencyMin, where, 0.0, kLong);
+            readNumber(f, "latencyMax", p.latencyMax, where, 0.0, kLong);
+            readNumber(f, "ttlSeconds", p.ttlSeconds, where, 0.0, kLong);
+            readNumber(f, "revenue", p.revenue, where, 0.0, 1e6);
+            readNumber(f, "earlyCloseRate", p.earlyCloseRate, where, 0.0, 1.0);
+            readNumber(f, "clickRate", p.clickRate, where, 0.0, 1.0);
+            readNumber(f, "displayFailRate", p.displayFailRate, where, 0.0, 1.0);
+            readNumber(f, "watchSeconds", p.watchSeconds, where, 0.0, kLong);
+            if (p.latencyMin > p.latencyMax)
+                refuse(where + "latencyMin is past " + where + "latencyMax");
         }
         return b;
     } catch (const std::exception& e) {
@@ -130,7 +186,9 @@ std::optional<AdsBehaviour> AdsBehaviour::load(const std::string& presetOrFile, 
     }
     std::stringstream text;
     text << in.rdbuf();
-    return parse(text.str(), error);
+    auto b = parse(text.str(), error);
+    if (!b && error) *error = presetOrFile + ": " + *error;
+    return b;
 }
 
 AdEngine::AdEngine(eng::Engine& engine)
@@ -209,10 +267,12 @@ void AdEngine::deliver(const std::string& unit, double delay, AdEvent event) {
     const auto it = units_.find(unit);
     if (it == units_.end()) return;
     const std::uint64_t generation = it->second.generation;
-    engine_.queue().post({eng::Clock::Real, now() + delay}, [this, unit, generation, event] {
+    const std::uint64_t incarnation = it->second.incarnation;
+    engine_.queue().post({eng::Clock::Real, now() + delay},
+                         [this, unit, generation, incarnation, event] {
         const auto u = units_.find(unit);
         // A show's notifications outlive a reload of the unit, not its destruction.
-        if (u == units_.end() || !u->second.listener ||
+        if (u == units_.end() || !u->second.listener || u->second.incarnation != incarnation ||
             (event.showId == 0 && u->second.generation != generation))
             return;
         const Listener listener = u->second.listener;  // it may destroy the unit
@@ -223,6 +283,13 @@ void AdEngine::deliver(const std::string& unit, double delay, AdEvent event) {
 bool AdEngine::load(const std::string& network, const std::string& unit, AdFormat format,
                     Listener listener) {
     Unit& u = units_[unit];
+    if (!u.listener && u.state == UnitState::Showing) {
+        // Destroyed while its ad is still up: that ad closes on its own, this is a new unit.
+        u.state = UnitState::Idle;
+        u.visible = false;
+        u.incarnation = 0;
+    }
+    if (u.incarnation == 0) u.incarnation = nextGeneration_++;
     u.network = network;
     u.format = format;
     u.listener = std::move(listener);
@@ -231,7 +298,7 @@ bool AdEngine::load(const std::string& network, const std::string& unit, AdForma
 
     ++count(u).requested;
     u.state = UnitState::Loading;
-    ++u.generation;
+    u.generation = nextGeneration_++;
     LoadOutcome o;
     if (auto s = loadScript_.find(scriptKey(unit)); s != loadScript_.end() && !s->second.empty()) {
         o = s->second.front();
@@ -283,7 +350,10 @@ bool AdEngine::isLoading(const std::string& unit) const {
 
 UnitState AdEngine::state(const std::string& unit) const {
     const auto it = units_.find(unit);
-    return it == units_.end() ? UnitState::Idle : it->second.state;
+    if (it == units_.end()) return UnitState::Idle;
+    const Unit& u = it->second;
+    if (u.state == UnitState::Ready && now() - u.readyAt > u.ttl) return UnitState::Expired;
+    return u.state;
 }
 
 std::uint64_t AdEngine::show(const std::string& unit) {
@@ -408,7 +478,7 @@ void AdEngine::destroy(const std::string& unit) {
         alias_.erase(unit);
     } else {
         it->second.listener = nullptr;
-        ++it->second.generation;
+        it->second.generation = nextGeneration_++;
     }
 }
 

@@ -143,7 +143,8 @@ private:
         AdFormat format = AdFormat::Interstitial;
         UnitState state = UnitState::Idle;
         Listener listener;
-        std::uint64_t generation = 0;
+        std::uint64_t generation = 0;  // of its latest load, unique across units and reuses
+        std::uint64_t incarnation = 0;  // a name used again after destroy is another unit
         double readyAt = 0.0;
         double ttl = 0.0;
         bool visible = false;
@@ -176,6 +177,7 @@ private:
     std::string showingFullScreen_;
     std::optional<HeldShow> held_;
     std::uint64_t nextShow_ = 1;
+    std::uint64_t nextGeneration_ = 1;
 };
 
 }  // namespace svc

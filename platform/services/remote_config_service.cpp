@@ -36,28 +36,19 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ou
     return size * count;
 }
 
-class DefaultTransport : public FetchTransport {
+// Every URL through libcurl, each fetch on its own worker; dropping it waits for them.
+class CurlTransport : public FetchTransport {
 public:
-    explicit DefaultTransport(double timeout) : timeout_(timeout) {
+    explicit CurlTransport(double timeout) : timeout_(timeout) {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     }
-    ~DefaultTransport() override {
+    ~CurlTransport() override {
         for (auto& t : workers_)
             if (t.joinable()) t.join();
     }
 
     void fetch(const std::string& url, Done done) override {
-        std::string path;
-        if (url.rfind("file://", 0) == 0) path = url.substr(7);
-        else if (url.find("://") == std::string::npos) path = url;
-        if (!url.empty() && !path.empty()) {
-            std::ifstream in(path);
-            if (!in) return done(std::nullopt, "cannot read " + path);
-            std::stringstream text;
-            text << in.rdbuf();
-            return done(text.str(), "");
-        }
         if (url.empty()) return done(std::nullopt, "no address");
         const long timeoutMs = static_cast<long>(timeout_ * 1000.0);
         workers_.emplace_back([url, timeoutMs, done = std::move(done)] {
@@ -85,10 +76,35 @@ private:
     std::vector<std::thread> workers_;
 };
 
+// Files are read in place; anything else goes to libcurl.
+class DefaultTransport : public FetchTransport {
+public:
+    explicit DefaultTransport(double timeout) : curl_(timeout) {}
+
+    void fetch(const std::string& url, Done done) override {
+        std::string path;
+        if (url.rfind("file://", 0) == 0) path = url.substr(7);
+        else if (url.find("://") == std::string::npos) path = url;
+        if (url.empty() || path.empty()) return curl_.fetch(url, std::move(done));
+        std::ifstream in(path);
+        if (!in) return done(std::nullopt, "cannot read " + path);
+        std::stringstream text;
+        text << in.rdbuf();
+        done(text.str(), "");
+    }
+
+private:
+    CurlTransport curl_;
+};
+
 }  // namespace
 
 std::unique_ptr<FetchTransport> makeDefaultTransport(double timeoutSeconds) {
     return std::make_unique<DefaultTransport>(timeoutSeconds);
+}
+
+std::unique_ptr<FetchTransport> makeCurlTransport(double timeoutSeconds) {
+    return std::make_unique<CurlTransport>(timeoutSeconds);
 }
 
 // Answers handed over from any thread, taken on the main thread at the end of a frame.

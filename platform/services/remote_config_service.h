@@ -39,6 +39,8 @@ public:
 // file:// URLs and plain paths read the file; anything else goes through libcurl on a
 // worker thread, with its own time-out.
 std::unique_ptr<FetchTransport> makeDefaultTransport(double timeoutSeconds);
+// Every URL, file:// included, through libcurl.
+std::unique_ptr<FetchTransport> makeCurlTransport(double timeoutSeconds);
 
 // The remote-configuration service and its services core.
 class RemoteConfigService : public eng::Service {

@@ -12,9 +12,10 @@ EventLog::~EventLog() {
     if (file_) std::fclose(file_);
 }
 
-void EventLog::setOutput(const std::filesystem::path& file) {
+bool EventLog::setOutput(const std::filesystem::path& file) {
     if (file_) std::fclose(file_);
     file_ = file.empty() ? nullptr : std::fopen(file.c_str(), "a");
+    return file.empty() || file_ != nullptr;
 }
 
 void EventLog::write(const std::string& jsonLine) {

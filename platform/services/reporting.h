@@ -18,7 +18,8 @@ namespace svc {
 class EventLog {
 public:
     ~EventLog();
-    void setOutput(const std::filesystem::path& file);
+    // False when the file cannot be opened for writing; an empty path writes nowhere.
+    bool setOutput(const std::filesystem::path& file);
     void write(const std::string& jsonLine);
 
 private:
@@ -36,7 +37,7 @@ public:
     explicit Analytics(eng::Engine&) {}
     void logEvent(std::string name, std::vector<std::pair<std::string, Value>> params = {});
     const std::vector<Event>& events() const { return events_; }
-    void setOutput(const std::filesystem::path& file) { out_.setOutput(file); }
+    bool setOutput(const std::filesystem::path& file) { return out_.setOutput(file); }
 
 private:
     std::vector<Event> events_;
@@ -58,7 +59,7 @@ public:
     explicit Attribution(eng::Engine&) {}
     void reportAdRevenue(AdRevenue report);
     const std::vector<AdRevenue>& reports() const { return reports_; }
-    void setOutput(const std::filesystem::path& file) { out_.setOutput(file); }
+    bool setOutput(const std::filesystem::path& file) { return out_.setOutput(file); }
 
 private:
     std::vector<AdRevenue> reports_;

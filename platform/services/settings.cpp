@@ -50,6 +50,10 @@ std::optional<AdAccounts> AdAccounts::load(const std::filesystem::path& file, st
         a.secondAppOpen = text(s, "appOpen");
         a.secondInterstitial = text(s, "interstitial");
         return a;
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's message quotes the text it stopped at, which may be the key.
+        if (error) *error = file.string() + ": not valid JSON near byte " + std::to_string(e.byte);
+        return std::nullopt;
     } catch (const std::exception& e) {
         if (error) *error = file.string() + ": " + e.what();
         return std::nullopt;
@@ -92,8 +96,12 @@ bool configure(eng::Engine& engine, const AdsSettings& settings, std::string* er
     remote.setTimeout(settings.fetchTimeoutSeconds);
     remote.setTransport(makeDefaultTransport(settings.fetchTimeoutSeconds));
 
-    engine.service<Analytics>().setOutput(settings.eventsFile);
-    engine.service<Attribution>().setOutput(settings.eventsFile);
+    // Both append to the one file, a line each, flushed as written.
+    if (!engine.service<Analytics>().setOutput(settings.eventsFile) ||
+        !engine.service<Attribution>().setOutput(settings.eventsFile)) {
+        if (error) *error = "events file: cannot write " + settings.eventsFile.string();
+        return false;
+    }
     return true;
 }
 
