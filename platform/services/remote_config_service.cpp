@@ -1,14 +1,18 @@
 #include "platform/services/remote_config_service.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <curl/curl.h>
 
+#include "platform/engine/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/services/settings.h"
 
@@ -71,6 +75,8 @@ public:
         });
     }
 
+    bool answersInWallTime() const override { return true; }
+
 private:
     double timeout_;
     std::vector<std::thread> workers_;
@@ -93,6 +99,8 @@ public:
         done(text.str(), "");
     }
 
+    bool answersInWallTime() const override { return true; }
+
 private:
     CurlTransport curl_;
 };
@@ -110,6 +118,7 @@ std::unique_ptr<FetchTransport> makeCurlTransport(double timeoutSeconds) {
 // Answers handed over from any thread, taken on the main thread at the end of a frame.
 struct RemoteConfigService::Inbox {
     std::mutex mutex;
+    std::condition_variable answered;
     std::vector<std::tuple<std::uint64_t, std::optional<std::string>, std::string>> answers;
 };
 
@@ -137,11 +146,18 @@ void RemoteConfigService::fetch() {
     std::weak_ptr<Inbox> inbox = inbox_;
     engine_.queue().post({eng::Clock::Real, engine_.time().exactRealtime() + timeout_},
                          [this, id] { complete(id, std::nullopt, "timed out"); });
+    if (engine_.service<eng::Device>().reachability() == eng::Reachability::NotReachable) {
+        engine_.queue().post({eng::Clock::Real, engine_.time().exactRealtime()},
+                             [this, id] { complete(id, std::nullopt, "no network"); });
+        return;
+    }
     if (!transport_) return;
+    awaitWall_ = transport_->answersInWallTime();
     transport_->fetch(url_, [inbox, id](std::optional<std::string> body, std::string error) {
         if (auto box = inbox.lock()) {
             std::lock_guard lock(box->mutex);
             box->answers.emplace_back(id, std::move(body), std::move(error));
+            box->answered.notify_all();
         }
     });
 }
@@ -149,7 +165,10 @@ void RemoteConfigService::fetch() {
 void RemoteConfigService::frameEnd() {
     decltype(inbox_->answers) answers;
     {
-        std::lock_guard lock(inbox_->mutex);
+        std::unique_lock lock(inbox_->mutex);
+        if (std::exchange(awaitWall_, false) && inFlight_ != 0)
+            inbox_->answered.wait_for(lock, std::chrono::duration<double>(timeout_ + 1.0),
+                                      [this] { return !inbox_->answers.empty(); });
         answers.swap(inbox_->answers);
     }
     for (auto& [id, body, error] : answers) complete(id, std::move(body), error);

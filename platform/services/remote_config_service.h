@@ -34,6 +34,9 @@ public:
     using Done = std::function<void(std::optional<std::string> body, std::string error)>;
     virtual ~FetchTransport() = default;
     virtual void fetch(const std::string& url, Done done) = 0;
+    // Answers within its own wall-clock time-out: the service waits for it before the game
+    // goes on, so a run does not depend on how fast the server was.
+    virtual bool answersInWallTime() const { return false; }
 };
 
 // file:// URLs and plain paths read the file; anything else goes through libcurl on a
@@ -42,7 +45,8 @@ std::unique_ptr<FetchTransport> makeDefaultTransport(double timeoutSeconds);
 // Every URL, file:// included, through libcurl.
 std::unique_ptr<FetchTransport> makeCurlTransport(double timeoutSeconds);
 
-// The remote-configuration service and its services core.
+// The remote-configuration service and its services core. A device without network fails
+// the fetch.
 class RemoteConfigService : public eng::Service {
 public:
     explicit RemoteConfigService(eng::Engine& engine);
@@ -80,6 +84,7 @@ private:
     std::optional<std::string> initFailure_;
     std::shared_ptr<Inbox> inbox_;
     std::uint64_t nextFetch_ = 1;
+    bool awaitWall_ = false;  // a fetch this frame whose answer comes on the wall clock
     std::uint64_t inFlight_ = 0;
 };
 

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/engine/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/services/remote_config_service.h"
 
@@ -189,6 +195,79 @@ TEST_F(RemoteConfig, LibcurlReadsAFileUrlOnItsWorkerThread) {
             EXPECT_EQ(completions.back().response.getInt("AdsBrakeTime", 0), 45);
         }
     }
+}
+
+// One HTTP answer on loopback, to the first request that comes.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::string response) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&at), size) != 0 || ::listen(listener_, 1) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+            return;
+        port_ = ntohs(at.sin_port);
+        worker_ = std::thread([this, response = std::move(response)] {
+            const int peer = ::accept(listener_, nullptr, nullptr);
+            if (peer < 0) return;
+            std::string request;
+            char buffer[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const auto n = ::recv(peer, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, static_cast<std::size_t>(n));
+            }
+            (void)!::send(peer, response.data(), response.size(), 0);
+            ::close(peer);
+        });
+    }
+    ~LoopbackServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        if (worker_.joinable()) worker_.join();
+        ::close(listener_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/remote.json"; }
+    bool up() const { return port_ != 0; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread worker_;
+};
+
+std::string httpAnswer(const std::string& status, const std::string& body) {
+    return "HTTP/1.0 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+TEST_F(RemoteConfig, AnHttpFetchCompletesInTheFrameItStartedHoweverSlowTheServer) {
+    // The run waits for the server rather than racing it, so the same seed plays the same.
+    struct Case {
+        std::string status;
+        int origin;
+    };
+    for (const Case& c : {Case{"200 OK", RemoteResponse::Remote}, Case{"404 Not Found", RemoteResponse::Default}}) {
+        SCOPED_TRACE(c.status);
+        engine.prefs().deleteKey(kCacheKey);
+        LoopbackServer server(httpAnswer(c.status, R"({"AdsBrakeTime": 45})"));
+        ASSERT_TRUE(server.up());
+        const RemoteResponse& r = fetchFrom(server.url());
+        EXPECT_EQ(r.origin, c.origin);
+        EXPECT_EQ(r.getInt("AdsBrakeTime", 0), c.origin == RemoteResponse::Remote ? 45 : 0);
+    }
+}
+
+TEST_F(RemoteConfig, WithoutNetworkTheFetchFailsAndServesTheCache) {
+    const auto file = write("remote.json", R"({"AdsBrakeTime": 30})");
+    EXPECT_EQ(fetchFrom(file.string()).origin, RemoteResponse::Remote);
+    engine.service<eng::Device>().setReachability(eng::Reachability::NotReachable);
+    const RemoteResponse& r = fetchFrom(file.string());
+    EXPECT_EQ(r.origin, RemoteResponse::Cached);
+    EXPECT_EQ(r.getInt("AdsBrakeTime", 0), 30);
+    EXPECT_TRUE(engine.log().seen("Remote configuration fetch failed: no network"));
 }
 
 TEST_F(RemoteConfig, ServicesInitialisationCompletesLaterWithItsFailure) {
