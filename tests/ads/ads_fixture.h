@@ -14,6 +14,7 @@
 #include "platform/services/ad_engine.h"
 #include "platform/services/remote_config_service.h"
 #include "state/ClassWideState.h"
+#include "tests/platform/services/services_fixture.h"
 
 namespace adtest {
 
@@ -35,13 +36,7 @@ public:
 
 // Every load fills after latency seconds, every full-screen ad stays up two seconds.
 inline svc::AdsBehaviour steadyBehaviour(double fill = 1.0, double latency = 0.5) {
-    svc::AdsBehaviour b;
-    for (auto f : {svc::AdFormat::Banner, svc::AdFormat::MRec, svc::AdFormat::Interstitial,
-                   svc::AdFormat::Rewarded, svc::AdFormat::AppOpen})
-        b.formats[f] = {fill, latency, latency, 3600, 0.02, 0, 0, 0, 2.0};
-    b.errorMix = {{"NoFill", 1.0}};
-    b.sources = {"SimNetworkA"};
-    return b;
+    return svctest::steady(fill, latency);
 }
 
 inline constexpr const char* kInter = "00000000000000a1";

@@ -34,6 +34,14 @@ namespace levelfx {
 
 inline void resetRun() { resetClassWideState(); }
 
+// A bullet of the other team.
+inline kit::Damage hit(float amount) {
+    kit::Damage d;
+    d.amount = amount;
+    d.fromTeam = kit::Team::Enemy;
+    return d;
+}
+
 // The mission controller with everything it shows, the player, the sound manager and a main
 // camera: no physics, no waves. Scenes 0..9 exist and are empty, so exits can load them.
 struct Scene {

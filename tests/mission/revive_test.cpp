@@ -15,12 +15,7 @@ namespace {
 using levelfx::Level;
 using UI = InGameUIManager;
 
-kit::Damage hit(float amount) {
-    kit::Damage d;
-    d.amount = amount;
-    d.fromTeam = kit::Team::Enemy;
-    return d;
-}
+using levelfx::hit;
 
 class Revive : public Level {
 protected:

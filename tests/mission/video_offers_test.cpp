@@ -10,12 +10,7 @@ namespace {
 
 using UI = InGameUIManager;
 
-kit::Damage hit(float amount) {
-    kit::Damage d;
-    d.amount = amount;
-    d.fromTeam = kit::Team::Enemy;
-    return d;
-}
+using levelfx::hit;
 
 class VideoOffers : public levelfx::Level {
 protected:
