@@ -43,10 +43,7 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ou
 // Every URL through libcurl, each fetch on its own worker; dropping it waits for them.
 class CurlTransport : public FetchTransport {
 public:
-    explicit CurlTransport(double timeout) : timeout_(timeout) {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    }
+    explicit CurlTransport(double timeout) : timeout_(timeout) {}
     ~CurlTransport() override {
         for (auto& t : workers_)
             if (t.joinable()) t.join();
@@ -54,6 +51,9 @@ public:
 
     void fetch(const std::string& url, Done done) override {
         if (url.empty()) return done(std::nullopt, "no address");
+        // Started on first use: its TLS set-up costs megabytes a run reading a file never needs.
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         const long timeoutMs = static_cast<long>(timeout_ * 1000.0);
         workers_.emplace_back([url, timeoutMs, done = std::move(done)] {
             CURL* curl = curl_easy_init();
