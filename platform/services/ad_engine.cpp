@@ -407,7 +407,16 @@ std::uint64_t AdEngine::show(const std::string& unit) {
     e.revenue = o.revenue;
     e.source = o.source;
     deliver(unit, 0.0, e);
-    if (!fullScreen(u.format)) return showId;
+    if (!fullScreen(u.format)) {
+        // A view on screen is tapped while it stays up.
+        if (o.click) {
+            ++count(u).clicked;
+            e.kind = AdEvent::Clicked;
+            e.revenue = 0.0;
+            deliver(unit, 0.0, e);
+        }
+        return showId;
+    }
     if (o.held) {
         held_ = HeldShow{unit, generation, o, showId};
         return showId;

@@ -195,4 +195,22 @@ TEST_F(Banners, RevenueOfEachViewIsReportedOnceAndAnUnknownOneNotAtAll) {
     EXPECT_TRUE(said("Ad revenue not reported"));
 }
 
+TEST_F(Banners, ATappedViewTellsTheControllerTheGameWillComeBackFromAnAd) {
+    svc::ShowOutcome tapped;
+    tapped.click = true;
+    server().scriptShow(kBanner, tapped);
+    server().scriptShow(kMRec, tapped);
+    begin(R"({"IsAdShow": true, "VexaBanner1": true, "AdMrec": true})");
+    engine().runFor(2.0);
+    EXPECT_TRUE(said("Banner ad clicked"));
+    EXPECT_TRUE(Ads_Manager::OppenApp_Not_Shown);
+    Ads_Manager::OppenApp_Not_Shown = false;
+    ads->ShowMRecAdsVexa();
+    engine().runFor(0.5);
+    EXPECT_TRUE(said("MRec ad clicked"));
+    EXPECT_TRUE(Ads_Manager::OppenApp_Not_Shown);
+    EXPECT_EQ(count("Vexa", AdFormat::Banner).clicked, 1);
+    EXPECT_EQ(count("Vexa", AdFormat::MRec).clicked, 1);
+}
+
 }  // namespace
