@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,19 @@ TEST_F(ShellRunner, WithoutAdsTheSameSessionShowsNoneAndPaysNoVideo) {
         EXPECT_EQ(j["rewards"].size(), 1u) << without << ": the daily claim only";
         EXPECT_EQ(j["crystals"], 5) << without;
     }
+}
+
+TEST_F(ShellRunner, AdsSwitchedOffRemotelyLeaveOnlyTheVideosThePlayerAsksFor) {
+    const auto remote = dir_ / "remote.json";
+    std::ofstream(remote) << R"({"IsAdShow": false, "VexaBanner1": true, "AdMrec": true})";
+    const auto j = play("--seed 11 --now 2026-12-24T10:00:00Z --remote-config 'file://" + remote.string() + "'");
+    ASSERT_EQ(j["runs"].size(), 2u) << j.dump();
+    for (const auto& n : j["ads"]["networks"]) {
+        if (n["format"] != "REWARDED") {
+            EXPECT_EQ(n["shown"], 0) << n.dump();
+        }
+    }
+    EXPECT_EQ(j["ads"]["rewarded"], 1) << "the store's free crystals still play";
 }
 
 TEST_F(ShellRunner, ADeviceOfTooLittleMemoryIsToldSoAndTheGameQuits) {
