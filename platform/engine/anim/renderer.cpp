@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/engine/anim/materials.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace eng {
@@ -13,6 +15,10 @@ Material& Renderer::material() {
 
 glm::vec2 Renderer::textureOffset() const {
     return materials_.empty() ? glm::vec2(0.0f) : materials_[0].textureOffset;
+}
+
+SharedMaterial& Renderer::sharedMaterial() {
+    return engine().service<Materials>().get(material().name);
 }
 
 void Renderer::setVisible(bool visible) {

@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class SharedMaterial;
+
 // One material slot: named material, its main texture, tint and texture offset.
 struct Material {
     Material() = default;
@@ -37,6 +39,8 @@ public:
     void setColor(glm::vec4 color) { material().color = color; }
     glm::vec2 textureOffset() const;
     void setTextureOffset(glm::vec2 offset) { material().textureOffset = offset; }
+    // The asset the first slot names, shared with every renderer that names it too.
+    SharedMaterial& sharedMaterial();
 
     // Whether a camera sees it. A change tells every component of the object.
     bool isVisible() const { return visible_; }

@@ -7,6 +7,7 @@
 
 #include "platform/engine/anim/animator.h"
 #include "platform/engine/anim/camera.h"
+#include "platform/engine/anim/materials.h"
 #include "platform/engine/anim/particles.h"
 #include "platform/engine/anim/renderer.h"
 #include "platform/engine/anim/timeline.h"
@@ -216,6 +217,23 @@ TEST(Renderer, VisibilityChangesReachTheObjectsComponents) {
     EXPECT_EQ(hooks.seen, (std::vector<std::string>{"visible", "invisible"}));
     EXPECT_EQ(r.materials()[0].color, glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(r.materials()[1].texture, "camo");
+}
+
+TEST(Renderer, RenderersNamingAMaterialShareItsOffsetsPerProperty) {
+    Engine e;
+    auto& a = e.create("SeaA").addComponent<eng::Renderer>(
+        std::vector<eng::Material>{eng::Material("water")});
+    auto& b = e.create("SeaB").addComponent<eng::Renderer>(
+        std::vector<eng::Material>{eng::Material("water")});
+    auto& land = e.create("Land").addComponent<eng::Renderer>(
+        std::vector<eng::Material>{eng::Material("grass")});
+    a.sharedMaterial().setTextureOffset("_MainTex", {0.25f, 0.0f});
+    EXPECT_EQ(&a.sharedMaterial(), &b.sharedMaterial());
+    EXPECT_EQ(b.sharedMaterial().textureOffset("_MainTex"), glm::vec2(0.25f, 0.0f));
+    EXPECT_EQ(b.sharedMaterial().textureOffset("_DetailAlbedoMap"), glm::vec2(0.0f));
+    EXPECT_EQ(land.sharedMaterial().textureOffset("_MainTex"), glm::vec2(0.0f));
+    // The slot's own offset is the instance's, not the asset's.
+    EXPECT_EQ(a.textureOffset(), glm::vec2(0.0f));
 }
 
 TEST(StateComponents, AnimatorAndParticlesKeepWhatTheyAreTold) {
