@@ -130,9 +130,10 @@ eng::GameObject* SoldierAI::pickTarget() {
     return best;
 }
 
-// Nothing to fight: gone, hidden, or a soldier already down.
+// Nothing to fight: gone, hidden, its marker off, or a soldier already down.
 bool SoldierAI::fightable(const eng::GameObject* t) const {
     if (!t || !t->activeInHierarchy()) return false;
+    if (const auto* marker = targetMarker_.of(*t); marker && !marker->enabled()) return false;
     const auto* h = targetHealth_.of(*t);
     return !h || !h->dead;
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/signal.h"
 #include "platform/engine/template.h"
 #include "platform/kits/damage.h"
+#include "platform/kits/soldier/ai_target.h"
 #include "platform/kits/soldier/battle.h"
 
 namespace eng {
@@ -188,6 +189,7 @@ private:
     mutable eng::Ref<eng::GameObject> player_;
     mutable eng::KeptComponent<eng::NavAgent> agent_;
     mutable eng::KeptComponent<SoldierHealth> targetHealth_;
+    mutable eng::KeptComponent<AiTarget> targetMarker_;
     mutable eng::KeptComponentsInChildren<eng::Collider> targetColliders_;
 };
 

@@ -493,6 +493,20 @@ TEST_F(Arena, ChosenTargetWinsOverThePlayer) {
     for (const Fired& f : fired) EXPECT_NE(f.shot.hit, player);
 }
 
+TEST_F(Arena, ASwitchedOffTargetMarkerHidesItsUnit) {
+    auto& marker = player->addComponent<kit::AiTarget>();
+    marker.setEnabled(false);
+    GameObject& s = spawn({0.0f, 0.0f, -15.0f}, {}, false);
+    engine.runFor(3.0);
+    EXPECT_EQ(ai(s).state(), AiState::Idle);
+    EXPECT_TRUE(fired.empty());
+
+    marker.setEnabled(true);
+    engine.runFor(3.0);
+    EXPECT_EQ(ai(s).state(), AiState::Attack);
+    EXPECT_FALSE(fired.empty());
+}
+
 TEST(SoldierTemplate, BuildsTheParts) {
     Engine e;
     SoldierDef def;
