@@ -36,6 +36,7 @@
 #include "mission/SpawnManager.h"
 #include "mission/TDMController.h"
 #include "mission/giftGunsProgress.h"
+#include "periphery/Testing.h"
 #include "state/CashManager.h"
 #include "state/LevelAndModeHandler.h"
 
@@ -78,4 +79,5 @@ void resetClassWideState() {
     PickupTrigger::reset();
     ZorvEvents::reset();
     ZorvButton::reset();
+    Testing::reset();
 }

@@ -1,0 +1,3 @@
+#include "periphery/brokenChuncksDrag.h"
+
+void brokenChuncksDrag::awake() { operation("disabled", [this] { disabled(); }); }
