@@ -61,6 +61,7 @@ void PlayerControl::onEnable() {
 }
 
 void PlayerControl::onDisable() {
+    if (hub_.size() != 4) return;
     ZorvEvents::OnGameStart.disconnect(hub_[0]);
     ZorvEvents::OnPlayerRespawn.disconnect(hub_[1]);
     ZorvEvents::OnGameEnd.disconnect(hub_[2]);

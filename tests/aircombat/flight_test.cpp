@@ -12,6 +12,7 @@
 #include "aircombat/flight/PropellerAnimator.h"
 #include "aircombat/mission/GameController.h"
 #include "mission/JoystickMobile.h"
+#include "platform/engine/anim/blur.h"
 #include "platform/engine/anim/camera.h"
 #include "platform/engine/anim/particles.h"
 #include "platform/engine/anim/renderer.h"
@@ -366,8 +367,14 @@ TEST_F(Flight, TheCalibrationScreenStartsTheMissionOnceWithTheChosenMode) {
     eng::Ref<AccelerationUI> screen;
     eng::Ref<eng::GameObject> hud, missionUi, panel, blackbg;
     eng::Ref<eng::ui::Image> on70, off70, on30, off30, shade;
+    eng::Ref<eng::BlurEffect> blur;
     {
         auto b = engine.batch();
+        auto& cam = engine.create("Main Camera");
+        cam.setTag("MainCamera");
+        cam.addComponent<eng::Camera>();
+        blur = cam.addComponent<eng::BlurEffect>();
+        blur->setEnabled(false);
         auto& root = engine.create("Calibration");
         panel = engine.create("Accelui", root);
         blackbg = engine.create("BlackBg", root);
@@ -392,6 +399,7 @@ TEST_F(Flight, TheCalibrationScreenStartsTheMissionOnceWithTheChosenMode) {
     }
     runFor(1.5);
     EXPECT_NEAR(shade->alpha(), 0.6f, 0.01f);
+    EXPECT_TRUE(blur->enabled());
     screen->OnButtonPressed("70");
     EXPECT_TRUE(on70->enabled());
     EXPECT_FALSE(off70->enabled());
@@ -408,6 +416,7 @@ TEST_F(Flight, TheCalibrationScreenStartsTheMissionOnceWithTheChosenMode) {
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(missionUi->activeSelf());
     EXPECT_FALSE(hud->activeSelf());
+    EXPECT_FALSE(blur->enabled());
     runFor(2.0);
     EXPECT_TRUE(hud->activeSelf());
     EXPECT_FALSE(screen->gameObject().activeSelf());
