@@ -6,6 +6,7 @@
 #include "aircombat/PerspectiveSwitcher.h"
 #include "aircombat/ZorvButton.h"
 #include "aircombat/ZorvEvents.h"
+#include "aircombat/mission/GameController.h"
 #include "deathmatch/BotsManager.h"
 #include "deathmatch/NamesManager.h"
 #include "deathmatch/RandomNumberController.h"
@@ -78,6 +79,7 @@ void resetClassWideState() {
     JoystickMobile::reset();
     PickupTrigger::reset();
     ZorvEvents::reset();
+    GameController::reset();
     ZorvButton::reset();
     Testing::reset();
 }

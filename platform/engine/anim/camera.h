@@ -39,6 +39,10 @@ public:
     void setProjectionMatrix(const glm::mat4& m) { projection_ = m; }
     void resetProjectionMatrix() { projection_.reset(); }
 
+    // Headless there is nothing to cull; the switch is kept so scenes can set it.
+    bool useOcclusionCulling() const { return occlusionCulling_; }
+    void setUseOcclusionCulling(bool on) { occlusionCulling_ = on; }
+
     // The ray from the near plane through that pixel.
     Ray screenPointToRay(glm::vec2 screen) const;
     Ray viewportPointToRay(glm::vec2 viewport) const;
@@ -55,6 +59,7 @@ private:
     float far_ = 1000.0f;
     std::optional<float> aspect_;
     std::optional<glm::mat4> projection_;
+    bool occlusionCulling_ = true;
 };
 
 }  // namespace eng

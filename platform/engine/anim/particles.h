@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include <glm/vec4.hpp>
+
 #include "platform/engine/component.h"
 
 namespace eng {
@@ -34,6 +36,10 @@ public:
 
     // A shown effect runs unless the scene says otherwise.
     bool playOnEnable = true;
+    // What each new particle starts with.
+    float startSize = 1.0f;
+    glm::vec4 startColor{1.0f};
+    float gravityModifier = 0.0f;
 
 protected:
     void onEnable() override {
