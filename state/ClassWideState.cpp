@@ -6,6 +6,7 @@
 #include "aircombat/PerspectiveSwitcher.h"
 #include "aircombat/ZorvButton.h"
 #include "aircombat/ZorvEvents.h"
+#include "aircombat/hud/Zorv_InGameUiController.h"
 #include "aircombat/mission/GameController.h"
 #include "deathmatch/BotsManager.h"
 #include "deathmatch/NamesManager.h"
@@ -80,6 +81,7 @@ void resetClassWideState() {
     PickupTrigger::reset();
     ZorvEvents::reset();
     GameController::reset();
+    Zorv_InGameUiController::reset();
     ZorvButton::reset();
     Testing::reset();
 }
