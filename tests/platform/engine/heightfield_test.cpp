@@ -124,11 +124,45 @@ TEST_F(HeightFieldTest, BodiesLandAndControllersWalkOverTheRidge) {
     EXPECT_GT(lowest, -0.05f);
     EXPECT_LT(p.y - 1.0f - *field->heightAt(p.x, p.z), 0.3f);
 
+    // Level ground (a box of no height to Bullet) carries a body too.
+    GameObject& plain = e.create("Plain");
+    plain.transform().setPosition({40, -3, 0});
+    HeightGrid level;
+    level.columns = 3;
+    level.rows = 3;
+    level.cellSize = 5.0f;
+    level.heights.assign(9, 1.0f);
+    plain.addComponent<HeightFieldCollider>(level);
+    GameObject& box = e.create("Crate");
+    box.transform().setPosition({45, 4, 5});
+    box.addComponent<BoxCollider>(glm::vec3(1.0f));
+    box.addComponent<Rigidbody>().setConstraints(FreezeRotation);
+    e.runFrames(120);
+    EXPECT_NEAR(box.transform().position().y, -2.0f + 0.5f, 0.05f);
+    const auto onPlain = physics.raycast({47, 10, 2}, {0, -1, 0}, 50.0f);
+    ASSERT_TRUE(onPlain);
+    EXPECT_EQ(onPlain->gameObject, &plain);
+    EXPECT_NEAR(onPlain->point.y, -2.0f, 1e-4f);
+
     // Moved terrain is met where it now stands.
     ground.transform().setPosition({-20, 10, -20});
+    physics.syncTransforms();
     const auto hit = physics.raycast({5, 50, 3}, {0, -1, 0}, 100.0f);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, 14.5f, 1e-3f);
+
+    // A new grid replaces the old one in every query, bodies' contacts included.
+    HeightGrid raised = ridge();
+    for (float& h : raised.heights) h += 5.0f;
+    field->setGrid(raised);
+    ball.transform().setPosition({-8, 40, 4});
+    rb.setVelocity(glm::vec3(0.0f));
+    e.runFrames(150);
+    const auto again = physics.raycast({5, 50, 3}, {0, -1, 0}, 100.0f);
+    ASSERT_TRUE(again);
+    EXPECT_NEAR(again->point.y, 19.5f, 1e-3f);
+    EXPECT_NEAR(ball.transform().position().y, *field->heightAt(-8, 4) + 0.5f * std::sqrt(1.09f),
+                0.06f);
 }
 
 }  // namespace
