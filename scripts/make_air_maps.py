@@ -87,13 +87,13 @@ def raw_height(t, x, z):
 
 
 class Terrain:
-    def __init__(self, spec):
-        self.spec = spec
-        self.ox, self.oz = spec["origin"]
-        self.cell, self.cols, self.rows = spec["cellSize"], spec["columns"], spec["rows"]
+    def __init__(self, layout):
+        self.layout = layout
+        self.ox, self.oz = layout["origin"]
+        self.cell, self.cols, self.rows = layout["cellSize"], layout["columns"], layout["rows"]
         # Stored as floats by the loader: round the same way so both stand units alike.
         import array
-        self.h = array.array("f", [raw_height(spec, self.ox + i * self.cell, self.oz + j * self.cell)
+        self.h = array.array("f", [raw_height(layout, self.ox + i * self.cell, self.oz + j * self.cell)
                                    for j in range(self.rows) for i in range(self.cols)])
 
     def at(self, i, j):
@@ -128,12 +128,12 @@ class Mission:
     def __init__(self, level, character, terrain, water, seed):
         self.level, self.character = level, character
         self.name = f"Level{level:02d}"
-        self.spec = {"origin": [-1000, -1000], "cellSize": 25, "columns": 81, "rows": 81,
+        self.layout = {"origin": [-1000, -1000], "cellSize": 25, "columns": 81, "rows": 81,
                      "base": terrain.pop("base", 30), "noise": terrain.pop("noise", None),
                      "features": terrain.pop("features", [])}
-        if self.spec["noise"] is None:
-            del self.spec["noise"]
-        self.t = Terrain(self.spec)
+        if self.layout["noise"] is None:
+            del self.layout["noise"]
+        self.t = Terrain(self.layout)
         self.water = water  # level, or None
         self.rng = random.Random(seed)
         self.units, self.areas, self.groups, self.hidden = [], [], [], []
@@ -284,7 +284,7 @@ class Mission:
     # --- the file ------------------------------------------------------------------------------
     def doc(self):
         d = {"name": self.name, "buildIndex": self.level, "kind": "air", "character": self.character,
-             "terrain": self.spec}
+             "terrain": self.layout}
         if self.water is not None:
             d["water"] = {"level": self.water, "min": [-1000, -1000], "max": [1000, 1000]}
         top = self.altitude[1] + 100
