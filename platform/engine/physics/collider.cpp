@@ -1,6 +1,8 @@
 #include "platform/engine/physics/collider.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/world.h"
@@ -51,6 +53,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 WorldShape Collider::worldShape() const {
     WorldShape s = localShape();
+    const glm::vec3 local = s.position;
     const Transform& t = transform();
     const glm::vec3 lossy = t.lossyScale();
     const glm::vec3 scale = glm::abs(lossy);
@@ -68,6 +71,10 @@ WorldShape Collider::worldShape() const {
             s.radius = std::abs(s.radius) * std::max(scale.x, scale.z);
             s.halfHeight = std::max(std::abs(s.halfHeight) * scale.y, s.radius);
             break;
+        case ShapeKind::HeightField:
+            // localShape put the box's centre relative to the first point; terrain is unscaled.
+            s.position = t.position() + center_ * lossy + local;
+            break;
     }
     return s;
 }
@@ -75,7 +82,7 @@ WorldShape Collider::worldShape() const {
 Bounds Collider::bounds() const {
     const WorldShape s = worldShape();
     glm::vec3 ext(s.radius);
-    if (s.kind == ShapeKind::Box) {
+    if (s.kind == ShapeKind::Box || s.kind == ShapeKind::HeightField) {
         const glm::mat3 r = glm::mat3_cast(s.rotation);
         for (int i = 0; i < 3; ++i)
             ext[i] = std::abs(r[0][i]) * s.halfExtents.x + std::abs(r[1][i]) * s.halfExtents.y +
@@ -126,6 +133,62 @@ WorldShape CapsuleCollider::localShape() const {
     s.kind = ShapeKind::Capsule;
     s.radius = radius_;
     s.halfHeight = height_ * 0.5f;
+    return s;
+}
+
+bool HeightGrid::valid() const {
+    if (columns < 2 || rows < 2 || !(cellSize > 0.0f) || !std::isfinite(cellSize)) return false;
+    if (heights.size() != static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
+        return false;
+    return std::all_of(heights.begin(), heights.end(), [](float h) { return std::isfinite(h); });
+}
+
+float HeightGrid::lowest() const { return *std::min_element(heights.begin(), heights.end()); }
+float HeightGrid::highest() const { return *std::max_element(heights.begin(), heights.end()); }
+
+float HeightGrid::heightAt(float x, float z) const {
+    const float gx = std::clamp(x / cellSize, 0.0f, static_cast<float>(columns - 1));
+    const float gz = std::clamp(z / cellSize, 0.0f, static_cast<float>(rows - 1));
+    const int i = std::min(static_cast<int>(gx), columns - 2);
+    const int j = std::min(static_cast<int>(gz), rows - 2);
+    const float u = gx - static_cast<float>(i);
+    const float v = gz - static_cast<float>(j);
+    if (u + v <= 1.0f)
+        return at(i, j) + u * (at(i + 1, j) - at(i, j)) + v * (at(i, j + 1) - at(i, j));
+    return at(i + 1, j + 1) + (1.0f - u) * (at(i, j + 1) - at(i + 1, j + 1)) +
+           (1.0f - v) * (at(i + 1, j) - at(i + 1, j + 1));
+}
+
+HeightFieldCollider::HeightFieldCollider(HeightGrid grid, glm::vec3 center) : Collider(center) {
+    setGrid(std::move(grid));
+}
+
+void HeightFieldCollider::setGrid(HeightGrid grid) {
+    if (!grid.valid())
+        throw std::invalid_argument("height field: needs 2x2 or more finite heights and a cell size");
+    // A fresh grid each time: Bullet's shape reads the heights in place, so the old ones live
+    // on until that shape is rebuilt.
+    grid_ = std::make_shared<const HeightGrid>(std::move(grid));
+    changed();
+}
+
+std::optional<float> HeightFieldCollider::heightAt(float x, float z) const {
+    const glm::vec3 first = transform().position() + center() * transform().lossyScale();
+    const glm::vec2 p(x - first.x, z - first.z);
+    const glm::vec2 size = grid_->extent();
+    if (p.x < 0.0f || p.y < 0.0f || p.x > size.x || p.y > size.y) return std::nullopt;
+    return first.y + grid_->heightAt(p.x, p.y);
+}
+
+WorldShape HeightFieldCollider::localShape() const {
+    WorldShape s;
+    s.kind = ShapeKind::HeightField;
+    s.grid = grid_;
+    const float lo = grid_->lowest();
+    const float hi = grid_->highest();
+    const glm::vec2 size = grid_->extent();
+    s.halfExtents = glm::vec3(size.x, hi - lo, size.y) * 0.5f;
+    s.position = glm::vec3(size.x * 0.5f, (lo + hi) * 0.5f, size.y * 0.5f);
     return s;
 }
 

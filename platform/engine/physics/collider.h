@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -15,7 +18,25 @@ struct Entry;
 struct World;
 }  // namespace phys
 
-enum class ShapeKind { Box, Sphere, Capsule };
+enum class ShapeKind { Box, Sphere, Capsule, HeightField };
+
+// Terrain heights on a square grid: `columns` points along +x and `rows` along +z, `cellSize`
+// apart, x fastest. Each cell is two triangles split along the diagonal from its (+x, 0) corner
+// to its (0, +z) corner, the split the colliders and every query use.
+struct HeightGrid {
+    int columns = 0;
+    int rows = 0;
+    float cellSize = 1.0f;
+    std::vector<float> heights;
+
+    bool valid() const;
+    float at(int column, int row) const { return heights[static_cast<std::size_t>(row) * columns + column]; }
+    float lowest() const;
+    float highest() const;
+    glm::vec2 extent() const { return glm::vec2(columns - 1, rows - 1) * cellSize; }
+    // At a point in grid space (metres from the first point), clamped to the grid's edges.
+    float heightAt(float x, float z) const;
+};
 
 // A collider's shape with its object's pose and lossy scale applied.
 struct WorldShape {
@@ -25,6 +46,8 @@ struct WorldShape {
     glm::vec3 halfExtents{0.5f};  // box
     float radius = 0.5f;          // sphere, capsule
     float halfHeight = 1.0f;      // capsule, caps included, along its local Y
+    // Height field: its heights; position is the centre of its box and halfExtents its half size.
+    std::shared_ptr<const HeightGrid> grid;
 };
 
 // Base of the shapes. Registered with the physics service while enabled and active; a collider
@@ -111,6 +134,25 @@ protected:
 private:
     float radius_;
     float height_;
+};
+
+// Terrain: the grid's first point stands at the object's position plus the centre offset. The
+// ground stays level and unscaled whatever the object's rotation and scale, and is never part of
+// a rigid body: only still terrain is supported.
+class HeightFieldCollider : public Collider {
+public:
+    explicit HeightFieldCollider(HeightGrid grid, glm::vec3 center = glm::vec3(0.0f));
+    const HeightGrid& grid() const { return *grid_; }
+    void setGrid(HeightGrid grid);
+    // The ground's height under a world point, or nothing off the grid.
+    std::optional<float> heightAt(float x, float z) const;
+
+protected:
+    WorldShape localShape() const override;
+    bool upright() const override { return true; }
+
+private:
+    std::shared_ptr<const HeightGrid> grid_;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/engine.h"
@@ -31,13 +32,21 @@ std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
         case ShapeKind::Capsule:
             return std::make_unique<btCapsuleShape>(
                 s.radius, std::max(0.0f, 2.0f * (s.halfHeight - s.radius)));
+        case ShapeKind::HeightField: {
+            // Reads the grid in place; the entry's shape keeps the grid alive.
+            const HeightGrid& g = *s.grid;
+            auto field = std::make_unique<btHeightfieldTerrainShape>(
+                g.columns, g.rows, g.heights.data(), g.lowest(), g.highest(), 1, false);
+            field->setLocalScaling(btVector3(g.cellSize, 1.0f, g.cellSize));
+            return field;
+        }
     }
     return nullptr;
 }
 
 bool sameDims(const WorldShape& a, const WorldShape& b) {
     return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
-           a.halfHeight == b.halfHeight;
+           a.halfHeight == b.halfHeight && a.grid == b.grid;
 }
 
 glm::vec3 factor(unsigned freeze, unsigned x, unsigned y, unsigned z) {
@@ -197,7 +206,8 @@ void World::bind(Entry& e, const WorldShape& ws) {
     e.parent = c.transform().parent();
     e.rebind = false;
     e.btShape = makeShape(ws);
-    Body* b = e.controller ? nullptr : ownerOf(c);
+    // Bullet moves no concave shape: terrain stays a still collider of its own.
+    Body* b = e.controller || ws.kind == ShapeKind::HeightField ? nullptr : ownerOf(c);
     e.body = b;
     e.child = -1;
     if (b && !e.trigger) {
