@@ -40,7 +40,7 @@ def class_fields(header):
 def reset_body(root, cls, header):
     """The text of cls::reset(), inline in its header or in a source file of the game."""
     texts = [header.read_text()]
-    texts += [p.read_text() for d in GAME if (root / d).is_dir() for p in (root / d).glob("*.cpp")]
+    texts += [p.read_text() for d in GAME if (root / d).is_dir() for p in (root / d).rglob("*.cpp")]
     for text in texts:
         for pattern in (rf"void\s+{cls}::reset\(\)\s*\{{", r"static\s+void\s+reset\(\)\s*\{"):
             for m in re.finditer(pattern, text):
@@ -66,7 +66,7 @@ def main(root):
     errors = []
     reset_all = (root / RESET_ALL).read_text() if (root / RESET_ALL).exists() else ""
     for d in GAME:
-        for header in sorted((root / d).glob("*.h")) if (root / d).is_dir() else []:
+        for header in sorted((root / d).rglob("*.h")) if (root / d).is_dir() else []:
             fields = class_fields(header)
             for cls in sorted({c for c, _ in fields}):
                 rel = header.relative_to(root)

@@ -6,6 +6,7 @@
 #include "aircombat/PerspectiveSwitcher.h"
 #include "aircombat/ZorvButton.h"
 #include "aircombat/ZorvEvents.h"
+#include "aircombat/menu/TotalCurrency.h"
 #include "deathmatch/BotsManager.h"
 #include "deathmatch/NamesManager.h"
 #include "deathmatch/RandomNumberController.h"
@@ -78,4 +79,5 @@ void resetClassWideState() {
     PickupTrigger::reset();
     ZorvEvents::reset();
     ZorvButton::reset();
+    TotalCurrency::reset();
 }
