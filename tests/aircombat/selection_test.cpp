@@ -216,6 +216,7 @@ TEST_F(AircraftShop, EveryPressClicksAndVibrates) {
     press("Somewhere else");
     EXPECT_EQ(sounds, (std::vector<std::string>{"Click", "Click"}));
     EXPECT_EQ(engine.service<eng::Device>().vibrations() - before, 2);
+    EXPECT_EQ(engine.service<eng::Device>().lastVibrationMs(), 5);
     EXPECT_EQ(shop->playerIndex, 1);
 }
 
