@@ -5,6 +5,6 @@
 #include "platform/engine/engine.h"
 
 void Vibration::Vibrate(eng::Engine& engine, std::int64_t milliseconds) {
-    engine.service<eng::Device>().vibrate();
+    engine.service<eng::Device>().vibrate(milliseconds);
     if (!ZorvEvents::Vibrate.empty()) ZorvEvents::Vibrate.emit(milliseconds);
 }

@@ -8,6 +8,7 @@
 #include "aircombat/ZorvEvents.h"
 #include "aircombat/hud/Zorv_InGameUiController.h"
 #include "aircombat/mission/GameController.h"
+#include "aircombat/menu/TotalCurrency.h"
 #include "deathmatch/BotsManager.h"
 #include "deathmatch/NamesManager.h"
 #include "deathmatch/RandomNumberController.h"
@@ -84,4 +85,5 @@ void resetClassWideState() {
     Zorv_InGameUiController::reset();
     ZorvButton::reset();
     Testing::reset();
+    TotalCurrency::reset();
 }

@@ -59,7 +59,13 @@ public:
     void setSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
 
     void vibrate() { ++vibrations_; }
+    void vibrate(std::int64_t milliseconds) {
+        ++vibrations_;
+        lastVibrationMs_ = milliseconds;
+    }
     int vibrations() const { return vibrations_; }
+    // How long the last timed vibration was asked to last.
+    std::int64_t lastVibrationMs() const { return lastVibrationMs_; }
 
     const std::string& productName() const { return productName_; }
     void setProductName(std::string name) { productName_ = std::move(name); }
@@ -109,6 +115,7 @@ private:
     int quality_ = 0;
     int sleepTimeout_ = kSystemSleep;
     int vibrations_ = 0;
+    std::int64_t lastVibrationMs_ = 0;
     std::string productName_ = "Shooter";
     std::string identifier_ = "com.example.shooter";
     std::string storePage_ = "market://details?id=";
