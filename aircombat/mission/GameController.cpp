@@ -129,9 +129,12 @@ void GameController::restoreLayers() {
 void GameController::placePlayer() {
     eng::GameObject* player = engine().findWithTag("Player");
     if (!player && !players.empty()) {
-        // A stale or foreign index (the menu's list may be longer) flies the first aircraft.
+        // A stale or foreign index (the menu's list may be longer) flies the first aircraft; so
+        // does one the shop only showed: the shop stores every aircraft browsed, bought or not.
+        const bool owned = PlayerIndex == 0 ||
+                           engine().prefs().getInt(airkeys::purchaseStatus(PlayerIndex), 0) == 1;
         const std::size_t index =
-            PlayerIndex >= 0 && static_cast<std::size_t>(PlayerIndex) < players.size()
+            owned && PlayerIndex >= 0 && static_cast<std::size_t>(PlayerIndex) < players.size()
                 ? static_cast<std::size_t>(PlayerIndex)
                 : 0;
         if (players[index]) player = &engine().instantiate(players[index]);

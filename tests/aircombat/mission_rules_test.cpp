@@ -211,10 +211,17 @@ TEST_F(MissionRules, AKillAfterTheGameIsLostCompletesNothingUntilAContinue) {
 }
 
 TEST_F(MissionRules, TheChosenAircraftStartsAtTheStartPointAndEnemiesAimAtIt) {
-    const std::pair<int, const char*> cases[] = {{1, "Jet"}, {0, "Gunship"}, {7, "Gunship"},
-                                                 {-1, "Gunship"}};
-    for (const auto& [index, name] : cases) {
+    struct Case {
+        int index;
+        bool bought;
+        const char* name;
+    };
+    // Out of range, or only browsed in the shop: the first aircraft flies.
+    const Case cases[] = {{1, true, "Jet"}, {1, false, "Gunship"}, {0, false, "Gunship"},
+                          {7, true, "Gunship"}, {-1, true, "Gunship"}};
+    for (const auto& [index, bought, name] : cases) {
         engine.prefs().setInt(airkeys::PlayerIndex, index);
+        engine.prefs().setInt(airkeys::purchaseStatus(index), bought ? 1 : 0);
         load("Level01");
         GameController& c = *controller;
         ASSERT_TRUE(c.playerObj) << index;
