@@ -1,5 +1,8 @@
 #include "scenes/build_lists.h"
 
+#include "scenes/aircombat/main_menu.h"
+#include "scenes/aircombat/mission_scene.h"
+
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -18,6 +21,15 @@ eng::BuildList shooterBuildList() {
                  [map](eng::Engine& e) { buildMissionScene(e, map); });
     for (int map = 1; map <= 4; ++map)
         list.add("Deathmatch" + std::to_string(map), [map](eng::Engine& e) { buildDeathmatchScene(e, map); });
+    return list;
+}
+
+eng::BuildList airCombatBuildList() {
+    eng::BuildList list;
+    list.add("MainMenu", aircombat::buildMainMenu);
+    for (int level = 1; level <= 15; ++level)
+        list.add(aircombat::missionSceneName(level),
+                 [level](eng::Engine& e) { aircombat::buildMission(e, level); });
     return list;
 }
 
