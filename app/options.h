@@ -52,6 +52,8 @@ inline constexpr int kMostSessions = 1'000'000;
 inline constexpr int kWidestTraceStep = 1'000'000;
 inline constexpr int kMostMemoryMb = 1 << 20;  // a terabyte
 inline constexpr int kMostDays = 3650;
+// The air-combat game's missions, build indices 1..15.
+inline constexpr int kAirMissions = 15;
 // A session from the splash: a mission level, then a deathmatch match.
 inline constexpr int kShellSessions = 2;
 

@@ -30,8 +30,6 @@
 namespace runner {
 
 Session::Session(const Options& options) : options_(options) {
-    if (options_.game != "shooter")
-        throw UsageError("the air-combat game is not in this build yet");
     storeLog_.setSink(eng::Log::fileSink(stderr));
     const std::string path = options_.store.empty() ? defaultStorePath(options_.game) : options_.store;
     eng::EngineConfig config;
@@ -63,13 +61,17 @@ Session::Session(const Options& options) : options_(options) {
 
     resetClassWideState();  // nothing class-wide carries over from an earlier session
 
-    svc::AdsSettings ads;
-    ads.behaviour = options_.ads;
-    ads.remoteConfigUrl = options_.remoteConfig;
-    ads.seed = options_.seed;
-    if (std::string why; !svc::configure(*engine_, ads, &why)) throw UsageError(why);
-
-    engine_->setBuildList(scenes::shooterBuildList());
+    if (air()) {
+        // The air-combat game asks for no ads.
+        engine_->setBuildList(scenes::airCombatBuildList());
+    } else {
+        svc::AdsSettings ads;
+        ads.behaviour = options_.ads;
+        ads.remoteConfigUrl = options_.remoteConfig;
+        ads.seed = options_.seed;
+        if (std::string why; !svc::configure(*engine_, ads, &why)) throw UsageError(why);
+        engine_->setBuildList(scenes::shooterBuildList());
+    }
     if (!options_.trace.empty())
         trace_ = std::make_unique<TraceWriter>(options_.trace, options_.traceEvery);
     wallStart_ = std::chrono::steady_clock::now();
@@ -78,6 +80,14 @@ Session::Session(const Options& options) : options_(options) {
 Session::~Session() = default;
 
 void Session::bootGameplay() {
+    if (air()) {
+        if (options_.level < 1 || options_.level > kAirMissions)
+            throw UsageError("--level for the air-combat game is a mission 1.." +
+                             std::to_string(kAirMissions));
+        if (options_.timed || options_.random) throw UsageError("--timed and --random are the shooter's");
+        loadScene(options_.level);  // build index = mission
+        return;
+    }
     if ((options_.timed || options_.random) && modes::isMission(options_.mode))
         throw UsageError("--timed and --random are for the deathmatch modes 4..7");
     LevelAndModeHandler::currentMode = options_.mode;
@@ -132,6 +142,10 @@ void Session::frame() {
 // What the level's panels show goes into its record: each time the player goes down, and the
 // result once it is on screen.
 void Session::noteLevel() {
+    if (air()) {
+        noteAirMission();
+        return;
+    }
     auto* controller = InGameUIManager::instance.get();
     if (runs_.empty() || !controller) return;
     RunRecord& run = runs_.back();
@@ -250,6 +264,10 @@ void Session::noteScene() {
     seenLoads_ = engine_->sceneLoads();
     const int scene = engine_->activeSceneIndex();
     scenes_.push_back(scene);
+    if (air()) {
+        noteAirScene(scene);
+        return;
+    }
     if (scene < modes::sceneOf(0)) return;
     RunRecord run;
     run.scene = scene;

@@ -21,6 +21,7 @@ public:
     ~Session();
 
     eng::Engine& engine() { return *engine_; }
+    bool air() const { return options_.game == "aircombat"; }
     const Options& options() const { return options_; }
 
     // Starts in the gameplay scene of --mode and --level, as the menu would have left it.
@@ -54,6 +55,8 @@ public:
 private:
     void noteScene();
     void noteLevel();
+    void noteAirScene(int scene);
+    void noteAirMission();
     void countShots(std::size_t runIndex);
     void noteFights(RunRecord& run);
     void noteMatch(RunRecord& run);

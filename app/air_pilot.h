@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/random.h"
+#include "platform/engine/ref.h"
+
+namespace eng {
+class Engine;
+class GameObject;
+}  // namespace eng
+class PlayerControl;
+
+namespace runner {
+
+class Session;
+
+// Flies an air-combat mission as a person holding the phone would: picks the tilt mode and
+// starts, then flies with the on-screen stick and the tilt, turns to the targets the radar and
+// the view show, lines the cross-hair up, fires the gun and the missiles through their buttons,
+// pulls up over high ground, turns back when the out-of-area warning shows, and goes on through
+// the result screens. Skill 0 hovers and never fires.
+class AirPilot {
+public:
+    AirPilot(Session& session, double skill, int missions);
+
+    // Reads the screen and sets this frame's input; call before every frame.
+    void think();
+    bool finished() const { return finished_; }
+    // After the last result, go home to the menu rather than stop there.
+    void leaveForMenuAtEnd() { leaveForMenu_ = true; }
+
+private:
+    struct Target {
+        eng::GameObject* object = nullptr;
+        glm::vec3 position{0.0f};
+        bool missilesOnly = false;  // bullets do nothing to it
+    };
+
+    void results(std::int64_t frame);
+    void fly(eng::GameObject& aircraft, PlayerControl& control);
+    std::optional<Target> pickTarget(glm::vec3 from, glm::vec3 forward);
+    bool wanted(const eng::GameObject& unit) const;
+    void steer(float tiltX, float tiltY, glm::vec2 stick);
+    void holdFire(std::string_view button, bool held);
+    void release();
+    bool shown(std::string_view path) const;
+    void tap(std::string_view path);
+    float groundBelow(glm::vec3 at) const;
+
+    Session& session_;
+    eng::Engine& engine_;
+    double skill_;
+    int missions_;
+    int results_ = 0;
+    bool finished_ = false;
+    bool leaveForMenu_ = false;
+    bool resultSeen_ = false;
+    std::int64_t resultFrame_ = 0;
+    std::int64_t lastTapFrame_ = -1000;
+    std::int64_t sceneLoads_ = -1;
+    bool gunHeld_ = false;
+    bool missileHeld_ = false;
+    float pitchInput_ = 0.0f;  // the tilt's pitch, held between frames as a hand holds it
+    eng::Ref<eng::GameObject> target_;
+    std::int64_t targetSince_ = 0;
+    eng::Random random_;
+    float aimNoise_ = 0.0f;
+};
+
+}  // namespace runner
