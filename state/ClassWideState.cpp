@@ -6,6 +6,7 @@
 #include "aircombat/PerspectiveSwitcher.h"
 #include "aircombat/ZorvButton.h"
 #include "aircombat/ZorvEvents.h"
+#include "aircombat/hud/GameEnd.h"
 #include "aircombat/hud/Zorv_InGameUiController.h"
 #include "aircombat/mission/GameController.h"
 #include "deathmatch/BotsManager.h"
@@ -82,6 +83,7 @@ void resetClassWideState() {
     ZorvEvents::reset();
     GameController::reset();
     Zorv_InGameUiController::reset();
+    GameEnd::reset();
     ZorvButton::reset();
     Testing::reset();
 }
