@@ -7,6 +7,7 @@
 #include "aircombat/ZorvButton.h"
 #include "aircombat/ZorvEvents.h"
 #include "aircombat/health/HealthController.h"
+#include "aircombat/hud/GameEnd.h"
 #include "aircombat/hud/Zorv_InGameUiController.h"
 #include "aircombat/mission/GameController.h"
 #include "aircombat/menu/TotalCurrency.h"
@@ -90,6 +91,7 @@ void resetClassWideState() {
     ZorvEvents::reset();
     GameController::reset();
     Zorv_InGameUiController::reset();
+    GameEnd::reset();
     ZorvButton::reset();
     HealthController::reset();
     PlayerBullet::reset();
