@@ -36,8 +36,6 @@ namespace airkeys {
 inline constexpr std::string_view CollectedCoins = "CollectedCoins";
 inline constexpr std::string_view InGameScore = "InGameScore";
 inline constexpr std::string_view BestScore = "BestScore";
-// The coin wallet the score card credits.
-inline constexpr std::string_view TotalCurrency = "TotalCurrency";
 // The scene the loading panel opens next: a name, or a build index as text.
 inline constexpr std::string_view LoadLevel = "LoadLevel";
 // Mission starts that showed the tutorial card.

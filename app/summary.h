@@ -33,6 +33,11 @@ struct RunRecord {
     bool timed = false;
     std::string mvp;
     double damage = 0.0;  // a match's: what the player took from bots' bullets short of a kill
+    bool air = false;  // an air-combat mission adds the fields below; `level` is its number
+    std::string objective;
+    int score = 0;
+    int coins = 0;
+    int stars = 0;
 };
 
 // What one network did for one format, as its server counted it: loads asked and filled,

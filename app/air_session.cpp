@@ -1,0 +1,54 @@
+// The air-combat side of the session's records: one per mission flown, read off the HUD and
+// the result screens as the player sees them.
+#include <string>
+
+#include "aircombat/hud/Zorv_InGameUiController.h"
+#include "aircombat/mission/GameController.h"
+#include "app/autoplayer.h"
+#include "app/session.h"
+#include "platform/engine/ui/text.h"
+#include "scenes/aircombat/mission_ui.h"
+
+namespace runner {
+
+namespace ui = scenes::aircombat::ui;
+
+void Session::noteAirScene(int scene) {
+    if (scene < 1) return;  // the menu
+    RunRecord run;
+    run.scene = scene;
+    run.level = scene;
+    run.air = true;
+    runs_.push_back(run);
+    runStart_ = engine_->time().exactRealtime();
+}
+
+void Session::noteAirMission() {
+    if (runs_.empty() || !runs_.back().air || engine_->activeSceneIndex() != runs_.back().scene) return;
+    RunRecord& run = runs_.back();
+    const auto shown = [this](std::string_view path) { return AutoPlayer::shown(*engine_, path); };
+    if (run.objective.empty()) {
+        const eng::GameObject* o = engine_->find(ui::Objective, true);
+        const auto* text = o ? o->getComponent<eng::ui::Text>() : nullptr;
+        if (text) run.objective = text->text();
+    }
+    if (const GameController* rules = GameController::Static.get())
+        run.kills = rules->DestroyedTurretCount + rules->DestroyedTowerCount + rules->DestroyedShipCount +
+                    rules->DestroyedTankerCount + rules->DestroyedBossCount;
+    if (run.result == "unfinished") {
+        if (shown(ui::ScoreCard)) run.result = "victory";
+        else if (shown(ui::GameOver)) run.result = "defeat";
+        run.seconds = engine_->time().exactRealtime() - runStart_;
+    }
+    if (const Zorv_InGameUiController* hud = Zorv_InGameUiController::Static.get()) {
+        run.score = hud->IngameScoreCount;
+        run.coins = hud->Coins;
+    }
+    if (run.result == "victory") {
+        int stars = 0;
+        for (const auto star : {ui::Star1, ui::Star2, ui::Star3}) stars += shown(star) ? 1 : 0;
+        run.stars = std::max(run.stars, stars);  // they come up one by one
+    }
+}
+
+}  // namespace runner
