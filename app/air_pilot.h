@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/engine/random.h"

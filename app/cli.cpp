@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/air_pilot.h"
 #include "app/autoplayer.h"
 #include "app/balance.h"
 #include "app/balance_run.h"
@@ -221,7 +222,12 @@ void playUntilDone(Session& session, Player& player) {
 
 int play(const Options& o) {
     Session session(o);
-    if (o.shell) {
+    if (session.air()) {
+        if (o.shell) throw UsageError("the air-combat game's menu is played with --level N for now");
+        session.bootGameplay();
+        AirPilot pilot(session, o.skill, o.sessions);
+        playUntilDone(session, pilot);
+    } else if (o.shell) {
         session.bootShell();
         ShellPlayer player(session, o.skill, o.sessions, o.days);
         playUntilDone(session, player);
@@ -388,6 +394,10 @@ int main(int argc, char** argv) {
         for (const char* jump : {"--mode", "--level", "--timed", "--random"})
             if (playCmd->count(jump) > 0 || runCmd->count(jump) > 0) options.shell = false;
         if (options.shell && playCmd->count("--sessions") == 0) options.sessions = kShellSessions;
+        // The air-combat game runs at the 30 frames a second it asks for.
+        if (options.game == "aircombat" && playCmd->count("--frame-time") == 0 &&
+            runCmd->count("--frame-time") == 0)
+            options.frameTime = 1.0 / 30.0;
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {

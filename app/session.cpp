@@ -101,7 +101,7 @@ void Session::bootGameplay() {
 }
 
 void Session::startAds() {
-    if (!Ads_Manager::Instance) scenes::buildAdsManager(*engine_);
+    if (!air() && !Ads_Manager::Instance) scenes::buildAdsManager(*engine_);
 }
 
 void Session::bootShell() {

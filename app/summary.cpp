@@ -54,6 +54,12 @@ std::string toJson(const Summary& s) {
         optional("engagementSeconds", r.engagementSeconds);
         optional("pathRatio", r.pathRatio);
         optional("coverShare", r.coverShare);
+        if (r.air) {
+            run["objective"] = r.objective;
+            run["score"] = r.score;
+            run["coins"] = r.coins;
+            run["stars"] = r.stars;
+        }
         if (r.match) {
             run["playerTeamKills"] = r.playerTeamKills;
             run["enemyTeamKills"] = r.enemyTeamKills;
@@ -88,6 +94,12 @@ std::string toText(const Summary& s) {
     std::string out = "--- session summary (seed " + std::to_string(s.seed) + ")\n";
     if (s.runs.empty()) out += "no level or match played\n";
     for (const auto& r : s.runs) {
+        if (r.air) {
+            out += fmt::format("mission {} (\"{}\"): {}, destroyed {}, score {}, coins {}, stars {}, {:.1f} s\n",
+                               r.level, r.objective, r.result, r.kills, r.score, r.coins, r.stars,
+                               r.seconds);
+            continue;
+        }
         out += fmt::format("scene {} (mode {}, level {}): {}, kills {}, head shots {}, cash paid {}",
                            r.scene, r.mode, r.level, r.result, r.kills, r.headShots, r.cashPaid);
         if (r.match) {

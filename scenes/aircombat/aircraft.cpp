@@ -3,11 +3,14 @@
 #include <string>
 
 #include "aircombat/flight/PlayerControl.h"
+#include "aircombat/health/HealthController.h"
+#include "aircombat/weapons/PlayerGunController.h"
 #include "platform/engine/anim/particles.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics/character_controller.h"
+#include "scenes/maps/air_map_file.h"
 #include "scenes/tables/air_shop.h"
 
 namespace scenes::aircombat {
@@ -61,6 +64,19 @@ eng::Template aircraftTemplate(const tables::Aircraft& entry, float minAltitude,
                 pc.HorizontalSpeed = step * 0.6f;
                 pc.MinYlimit = minAltitude;
                 pc.MaxYlimit = maxAltitude;
+
+                auto& health = plane.addComponent<HealthController>();
+                health.isPlayer = true;
+                health.presentState = HealthStates::player;
+                auto& muzzle = e.create("Gun", plane);
+                muzzle.transform().setLocalPosition({0, -0.5f, 3.0f});
+                auto& gun = plane.addComponent<PlayerGunController>();
+                gun.Gun = muzzle;
+                gun.NumberOfMissiles = 60;
+                gun.timeBetweenEachFiring = 0.1f;
+                gun.timeBetweenEachFiringMissile = 0.6f;
+                // The cross-hair's ray meets the enemies and the ground, never the volumes.
+                gun.mask = (1u << kEnemyLayer) | (1u << kAirTerrainLayer) | (1u << kAirWaterLayer);
                 return plane;
             }};
 }

@@ -1,0 +1,320 @@
+#include "app/air_pilot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "aircombat/ZorvButton.h"
+#include "aircombat/flight/PlayerControl.h"
+#include "aircombat/health/HealthController.h"
+#include "aircombat/hud/Zorv_InGameUiController.h"
+#include "aircombat/mission/GameController.h"
+#include "app/autoplayer.h"
+#include "app/session.h"
+#include "mission/JoystickMobile.h"
+#include "platform/engine/anim/camera.h"
+#include "platform/engine/device/device.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/physics/physics.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/tap.h"
+#include "scenes/aircombat/flight_ui.h"
+#include "scenes/aircombat/mission_ui.h"
+#include "scenes/maps/air_map_file.h"
+
+namespace runner {
+
+namespace {
+
+namespace ui = scenes::aircombat::ui;
+namespace fui = scenes::aircombat::flight_ui;
+
+constexpr int kReadFrames = 20;          // a person takes in a screen before pressing on
+constexpr float kCruiseHeight = 70.0f;   // over the ground on the way to a target
+constexpr float kLowestHeight = 28.0f;   // pull up below this
+constexpr float kAttackRange = 420.0f;   // start lining the cross-hair up
+constexpr float kMissileRange = 260.0f;  // a missile is worth it from here
+// The tilt of mode 70: pitch input v is held at this forward-back acceleration.
+float tiltForPitch(float v) { return -0.75f + 0.15f * std::clamp(v, -1.0f, 1.0f); }
+
+glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
+
+// Degrees to turn `from` into `to` about the up axis, positive counter-clockwise from above.
+float yawBetween(glm::vec3 from, glm::vec3 to) {
+    from = flat(from);
+    to = flat(to);
+    if (glm::length(from) < 1e-4f || glm::length(to) < 1e-4f) return 0.0f;
+    return glm::degrees(std::atan2(glm::cross(from, to).y, glm::dot(from, to)));
+}
+
+float elevation(glm::vec3 v) {
+    return glm::degrees(std::atan2(v.y, std::max(1e-3f, glm::length(flat(v)))));
+}
+
+bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+AirPilot::AirPilot(Session& session, double skill, int missions)
+    : session_(session), engine_(session.engine()), skill_(skill), missions_(missions),
+      random_(session.options().seed ^ 0xa1u) {}
+
+bool AirPilot::shown(std::string_view path) const { return AutoPlayer::shown(engine_, path); }
+
+void AirPilot::tap(std::string_view path) {
+    eng::ui::tap(engine_, path);
+    lastTapFrame_ = engine_.time().frameCount();
+}
+
+void AirPilot::holdFire(std::string_view path, bool held) {
+    bool& state = path == fui::FireButton ? gunHeld_ : missileHeld_;
+    if (state == held) return;
+    eng::GameObject* o = engine_.find(path, true);
+    auto* button = o ? o->getComponent<ZorvButton>() : nullptr;
+    if (!button) return;
+    state = held;
+    if (held) button->pointerDown();
+    else button->pointerUp();
+}
+
+void AirPilot::release() {
+    holdFire(fui::FireButton, false);
+    holdFire(fui::MissileButton, false);
+    if (eng::GameObject* o = engine_.find(fui::Stick, true))
+        if (auto* stick = o->getComponent<JoystickMobile>()) stick->OnPointerUp();
+}
+
+void AirPilot::steer(float tiltX, float tiltY, glm::vec2 stick) {
+    engine_.service<eng::Device>().setAcceleration({tiltX, tiltY, 0.0f});
+    eng::GameObject* o = engine_.find(fui::Stick, true);
+    auto* joystick = o ? o->getComponent<JoystickMobile>() : nullptr;
+    if (!joystick) return;
+    const float range = static_cast<float>(joystick->MovementRange);
+    // Right and up on the screen: the stick reports right as its negative x.
+    joystick->OnDrag(glm::vec2(joystick->m_StartPos) + stick * range);
+}
+
+void AirPilot::think() {
+    if (finished_) return;
+    if (engine_.activeSceneIndex() < 1) {  // back in the menu: nothing more to fly here
+        finished_ = true;
+        return;
+    }
+    if (engine_.sceneLoads() != sceneLoads_) {  // a new mission: a fresh look at the screen
+        sceneLoads_ = engine_.sceneLoads();
+        resultSeen_ = false;
+        gunHeld_ = missileHeld_ = false;
+        pitchInput_ = 0.0f;
+        target_.reset();
+    }
+    if (!engine_.focused()) return;
+    const std::int64_t frame = engine_.time().frameCount();
+    const bool canTap = frame - lastTapFrame_ > kReadFrames;
+
+    if (shown(ui::ScoreCard) || shown(ui::GameOver) || shown(ui::MissionComplete)) {
+        release();
+        results(frame);
+        return;
+    }
+    if (shown(ui::Pause)) {
+        if (canTap) tap(ui::ResumeButton);
+        return;
+    }
+    if (shown(fui::Mode70)) {
+        // Held upright, as most people hold a phone to play.
+        if (!canTap) return;
+        if (frame % 2 == 0) tap(fui::Mode70);
+        else tap(fui::Start);
+        return;
+    }
+    const GameController* rules = GameController::Static.get();
+    eng::GameObject* aircraft = rules ? rules->playerObj.get() : nullptr;
+    PlayerControl* control = rules ? rules->PlayerScript.get() : nullptr;
+    if (!aircraft || !control || control->currenPlayerState != playerStates::alive || !shown(ui::Hud)) {
+        release();
+        return;
+    }
+    if (skill_ <= 0.0) {  // hovers and never fires
+        steer(0.0f, tiltForPitch(0.0f), {0.0f, 0.0f});
+        return;
+    }
+    fly(*aircraft, *control);
+}
+
+void AirPilot::results(std::int64_t frame) {
+    if (shown(ui::MissionComplete) && !shown(ui::ScoreCard)) {
+        if (frame - lastTapFrame_ > kReadFrames) tap(ui::TapToContinue);
+        return;
+    }
+    const bool won = shown(ui::ScoreCard);
+    // The score card counts its numbers up before its buttons show.
+    if (won && !shown(ui::CardButtons)) return;
+    if (!resultSeen_) {
+        resultSeen_ = true;
+        resultFrame_ = frame;
+        ++results_;
+    }
+    if (frame - resultFrame_ < kReadFrames || frame - lastTapFrame_ <= kReadFrames) return;
+    const int mission = engine_.activeSceneIndex();
+    if (results_ >= missions_) {
+        if (leaveForMenu_) tap(won ? ui::CardHome : ui::GameOverHome);
+        else finished_ = true;
+        return;
+    }
+    // On to the next mission after a win (the last one has none: home), again after a loss.
+    if (won) tap(mission < 15 ? ui::CardNext : ui::CardHome);
+    else tap(ui::GameOverRetry);
+}
+
+bool AirPilot::wanted(const eng::GameObject& unit) const {
+    const GameController* rules = GameController::Static.get();
+    if (!rules) return true;
+    const std::string& n = unit.name();
+    const bool turret = startsWith(n, "Turret"), tower = startsWith(n, "WatchTower"),
+               ship = startsWith(n, "Ship"), tanker = startsWith(n, "Tanker"),
+               boss = startsWith(n, "Boss");
+    switch (rules->PresentMission) {
+        case Missions::Destroy_6_Enemies: return turret || tower || ship || tanker;
+        case Missions::Destroy_6_Towers: return tower;
+        case Missions::Destroy_6_Turrets:
+        case Missions::Destroy_8_Turrets: return turret;
+        case Missions::Destroy_2_Boss: return boss;
+        case Missions::Destroy_2_Ships: return ship;
+        case Missions::Detect_2_Areas: return false;
+        case Missions::Destroy_6_Tanker:
+        case Missions::Destroy_10_Tanker: return tanker;
+        case Missions::Destroy_3_Tankers_And_Destroy_3_Turrets:
+            return (tanker && rules->DestroyedTankerCount < 3) || (turret && rules->DestroyedTurretCount < 3);
+        case Missions::Destroy_3_Tankers_And_Destroy_4_Ships:
+            return (tanker && rules->DestroyedTankerCount < 3) || (ship && rules->DestroyedShipCount < 4);
+        case Missions::Destroy_5_Turrets_And_Destroy_5_Ships:
+            return (turret && rules->DestroyedTurretCount < 5) || (ship && rules->DestroyedShipCount < 5);
+        case Missions::Destroy_5_Ships_And_Destroy_3_Boss:
+            return (ship && rules->DestroyedShipCount < 5) || (boss && rules->DestroyedBossCount < 3);
+        case Missions::Destroy_10_Tanker_And_Destroy_4_Boss:
+            return (tanker && rules->DestroyedTankerCount < 10) || (boss && rules->DestroyedBossCount < 4);
+        case Missions::Destroy_10_Turrets_And_Destroy_5_Boss:
+            return (turret && rules->DestroyedTurretCount < 10) || (boss && rules->DestroyedBossCount < 5);
+        case Missions::Ended: return false;
+    }
+    return false;
+}
+
+std::optional<AirPilot::Target> AirPilot::pickTarget(glm::vec3 from, glm::vec3 forward) {
+    // The radar shows every enemy unit; the one the objective wants and the nose is nearest to.
+    std::optional<Target> best;
+    float bestCost = std::numeric_limits<float>::max();
+    const auto consider = [&](eng::GameObject& o, bool objective) {
+        const auto* health = o.getComponent<HealthController>();
+        if (!health || health->health <= 0.0f) return;
+        const glm::vec3 at = o.transform().position();
+        const float distance = glm::length(flat(at - from));
+        const float turn = std::abs(yawBetween(forward, at - from));
+        // Staying on the target already chosen, unless another is much better.
+        const float cost = distance + turn * 4.0f - (o.id() == (target_ ? target_->id() : 0) ? 150.0f : 0.0f);
+        if (cost >= bestCost) return;
+        bestCost = cost;
+        const std::string& n = o.name();
+        best = Target{&o, at, startsWith(n, "Turret") || startsWith(n, "Ship")};
+        (void)objective;
+    };
+    for (eng::GameObject* o : engine_.findAllWithTag("Enemy"))
+        if (o->activeInHierarchy() && wanted(*o)) consider(*o, true);
+    if (!best) {  // nothing the objective counts in sight: anything that shoots back
+        for (eng::GameObject* o : engine_.findAllWithTag("Enemy"))
+            if (o->activeInHierarchy()) consider(*o, false);
+    }
+    return best;
+}
+
+float AirPilot::groundBelow(glm::vec3 at) const {
+    const auto hit = engine_.service<eng::Physics>().raycast(
+        {at.x, at.y + 500.0f, at.z}, {0.0f, -1.0f, 0.0f}, 2000.0f,
+        (1u << scenes::kAirTerrainLayer) | (1u << scenes::kAirWaterLayer));
+    return hit ? hit->point.y : -1000.0f;
+}
+
+void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
+    const glm::vec3 me = aircraft.transform().position();
+    const glm::vec3 forward = aircraft.transform().forward();
+    const std::int64_t frame = engine_.time().frameCount();
+
+    // Where to go: back into the mission area when warned, else the chosen target, else
+    // the unexplored middle of the area, where the objective's areas and units lie.
+    glm::vec3 goal{0.0f, me.y, 0.0f};
+    std::optional<Target> target;
+    if (!shown(ui::OutOfArea)) {
+        if (GameController::Static && GameController::Static->PresentMission == Missions::Detect_2_Areas) {
+            float nearest = std::numeric_limits<float>::max();
+            for (const auto& area : scenes::airMissionMap(engine_.activeSceneIndex()).areas) {
+                eng::GameObject* o = engine_.find(area.name);
+                if (!o || !o->activeInHierarchy()) continue;
+                const float d = glm::length(flat(area.box.center() - me));
+                if (d < nearest) {
+                    nearest = d;
+                    goal = area.box.center();
+                }
+            }
+        } else if ((target = pickTarget(me, forward))) {
+            goal = target->position;
+            if (!target_ || target_->id() != target->object->id()) {
+                target_ = *target->object;
+                targetSince_ = frame;
+                // A fresh target: a less steady hand aims a little off.
+                aimNoise_ = static_cast<float>((1.0 - skill_) * random_.range(-4.0f, 4.0f));
+            }
+        }
+    }
+    const glm::vec3 to = goal - me;
+    const float distance = glm::length(flat(to));
+    const float yawError = yawBetween(forward, to);
+    float tiltX = std::clamp((yawError + aimNoise_) / 25.0f, -1.0f, 1.0f);
+    if (std::abs(tiltX) < 0.06f) tiltX = 0.0f;
+
+    // Throttle: flat out on the way, easing off to line a shot up, backing away when on top.
+    float throttle = distance > 320.0f ? 1.0f : distance > 140.0f ? 0.6f : distance > 70.0f ? 0.3f : 0.0f;
+    if (std::abs(yawError) > 60.0f) throttle = std::min(throttle, 0.35f);
+
+    // Pitch: level at cruise height far out; in range, the cross-hair onto the target.
+    const float ground = groundBelow(me + flat(forward) * 40.0f);
+    const float height = me.y - std::max(ground, groundBelow(me));
+    float wantPitch;
+    const eng::Camera* camera = eng::Camera::main(engine_);
+    if (target && distance < kAttackRange && camera) {
+        const eng::Transform& eye = camera->gameObject().transform();
+        const float error = elevation(target->position - eye.position()) - elevation(eye.forward());
+        wantPitch = pitchInput_ + std::clamp(error * 0.01f, -0.08f, 0.08f);
+    } else {
+        wantPitch = std::clamp((kCruiseHeight - height) / 60.0f, -0.6f, 0.6f);
+    }
+    if (height < kLowestHeight) wantPitch = std::max(wantPitch, 0.7f);
+    pitchInput_ = std::clamp(wantPitch, -1.0f, 1.0f);
+    steer(tiltX, tiltForPitch(pitchInput_), {0.0f, throttle});
+
+    // Fire when the cross-hair says an enemy is under it: the gun for what bullets hurt,
+    // missiles for the armoured.
+    const auto* hud = Zorv_InGameUiController::Static.get();
+    bool onSight = false;
+    if (hud && hud->TargetImage) onSight = hud->TargetImage->color().r > 0.5f;
+    const bool steady = frame - targetSince_ > static_cast<std::int64_t>(10 + (1.0 - skill_) * 40);
+    const bool shoot = onSight && target && steady;
+    const bool gun = shoot && !target->missilesOnly;
+    const bool missile = shoot && target->missilesOnly && distance < kMissileRange && hud &&
+                         hud->NumberOfMissiles > 0 && !Zorv_InGameUiController::isMissileLoaded;
+    if (std::getenv("AIR_DEBUG") && frame % 30 == 0)
+        std::fprintf(stderr, "t=%.0f me=(%.0f,%.0f,%.0f) fwd=(%.2f,%.2f) goal=(%.0f,%.0f,%.0f) d=%.0f yaw=%.0f tilt=%.2f pitch=%.2f h=%.0f sight=%d tgt=%s\n",
+                     engine_.time().exactTime(), me.x, me.y, me.z, forward.x, forward.z, goal.x, goal.y, goal.z, distance, yawError, tiltX, pitchInput_, height, onSight ? 1 : 0, target ? target->object->name().c_str() : "-");
+    holdFire(fui::FireButton, gun);
+    // A missile a press: pressed, then let go the next frame.
+    holdFire(fui::MissileButton, missile && !missileHeld_);
+    (void)control;
+}
+
+}  // namespace runner
