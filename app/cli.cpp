@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/air_pilot.h"
+#include "app/air_shell.h"
 #include "app/autoplayer.h"
 #include "app/balance.h"
 #include "app/balance_run.h"
@@ -222,8 +223,11 @@ void playUntilDone(Session& session, Player& player) {
 
 int play(const Options& o) {
     Session session(o);
-    if (session.air()) {
-        if (o.shell) throw UsageError("the air-combat game's menu is played with --level N for now");
+    if (session.air() && o.shell) {
+        session.bootShell();
+        AirShellPlayer player(session, o.skill, o.sessions);
+        playUntilDone(session, player);
+    } else if (session.air()) {
         session.bootGameplay();
         AirPilot pilot(session, o.skill, o.sessions);
         playUntilDone(session, pilot);
@@ -393,7 +397,8 @@ int main(int argc, char** argv) {
         parseScreen(screen, options);
         for (const char* jump : {"--mode", "--level", "--timed", "--random"})
             if (playCmd->count(jump) > 0 || runCmd->count(jump) > 0) options.shell = false;
-        if (options.shell && playCmd->count("--sessions") == 0) options.sessions = kShellSessions;
+        if (options.shell && playCmd->count("--sessions") == 0)
+            options.sessions = options.game == "aircombat" ? 1 : kShellSessions;
         // The air-combat game runs at the 30 frames a second it asks for.
         if (options.game == "aircombat" && playCmd->count("--frame-time") == 0 &&
             runCmd->count("--frame-time") == 0)

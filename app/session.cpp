@@ -12,6 +12,7 @@
 #include "platform/kits/fps/weapon_behavior.h"
 #include "platform/kits/soldier/battle.h"
 #include "ads/Ads_Manager.h"
+#include "aircombat/AirKeys.h"
 #include "platform/services/ad_engine.h"
 #include "platform/services/settings.h"
 #include "scenes/splash_scene.h"
@@ -319,6 +320,8 @@ Summary Session::summary() const {
     s.rewards = rewards_;
     s.notices = notices_;
     s.playerName = engine_->prefs().getString(keys::PlayerName);
+    s.air = air();
+    s.totalCurrency = air() ? engine_->prefs().getInt(airkeys::TotalCurrency, 0) : 0;
     s.cash = engine_->prefs().getInt(keys::Cash);
     s.crystals = engine_->prefs().getInt(keys::Crystals);
     s.ads.requested = adsBefore_.requested + static_cast<int>(Ads_Manager::requested);

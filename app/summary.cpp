@@ -81,6 +81,7 @@ std::string toJson(const Summary& s) {
         {"cash", s.cash},
         {"crystals", s.crystals},
         {"ads", adsJson(s.ads)},
+        {"totalCurrency", s.totalCurrency},
         {"frames", s.frames},
         {"simSeconds", rounded(s.simSeconds, 3)},
         {"wallSeconds", rounded(s.wallSeconds, 3)},
@@ -120,9 +121,13 @@ std::string toText(const Summary& s) {
     for (const auto& p : s.purchases) out += "bought: " + p + "\n";
     for (const auto& r : s.rewards) out += "reward: " + r + "\n";
     for (const auto& n : s.notices) out += "notice: " + n + "\n";
-    out += fmt::format("balances: cash {}, crystals {}\n", s.cash, s.crystals);
-    out += fmt::format("ads: requested {}, shown {}, rewarded {}, revenue {:.4f} USD\n",
-                       s.ads.requested, s.ads.shown, s.ads.rewarded, s.ads.revenue());
+    if (s.air) {
+        out += fmt::format("wallet: {} coins\n", s.totalCurrency);
+    } else {
+        out += fmt::format("balances: cash {}, crystals {}\n", s.cash, s.crystals);
+        out += fmt::format("ads: requested {}, shown {}, rewarded {}, revenue {:.4f} USD\n",
+                           s.ads.requested, s.ads.shown, s.ads.rewarded, s.ads.revenue());
+    }
     for (const auto& n : s.ads.networks)
         out += fmt::format("  {} {}: requested {}, filled {}, shown {}, rewarded {}, failed {}, "
                            "clicked {}, revenue {:.4f}\n",

@@ -80,6 +80,8 @@ struct Summary {
     std::vector<std::string> notices;    // what the game told the player (an unsupported device)
     int cash = 0;
     int crystals = 0;
+    bool air = false;      // the air-combat game: its wallet instead of cash, crystals and ads
+    int totalCurrency = 0;
     AdCounts ads;
     std::int64_t frames = 0;
     double simSeconds = 0.0;

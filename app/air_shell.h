@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace eng {
+class Engine;
+}
+
+namespace runner {
+
+class AirPilot;
+class Session;
+
+// Plays the air-combat game from its menu as a person would: claims the daily bonus, buys the
+// dearest aircraft the coins reach and selects it, picks the first mission not yet completed,
+// flies it with the automatic pilot, reads the score card and goes home; as many missions as
+// asked.
+class AirShellPlayer {
+public:
+    AirShellPlayer(Session& session, double skill, int missions);
+    ~AirShellPlayer();
+
+    void think();
+    bool finished() const { return finished_; }
+
+private:
+    void menu();
+    void shop();
+    bool shown(std::string_view path) const;
+    std::string_view text(std::string_view path) const;
+    void tap(std::string_view path);
+    bool ready() const;
+
+    Session& session_;
+    eng::Engine& engine_;
+    double skill_;
+    int missions_;
+    int flown_ = 0;
+    bool finished_ = false;
+    bool bonusTried_ = false;
+    int browsed_ = 0;       // aircraft looked at on this shop visit
+    int bestAffordable_ = -1;
+    int shownIndex_ = 0;
+    std::int64_t lastTapFrame_ = -1000;
+    std::unique_ptr<AirPilot> pilot_;
+};
+
+}  // namespace runner
