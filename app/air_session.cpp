@@ -43,6 +43,7 @@ void Session::noteAirMission() {
     if (const Zorv_InGameUiController* hud = Zorv_InGameUiController::Static.get()) {
         run.score = hud->IngameScoreCount;
         run.coins = hud->Coins;
+        run.cashPaid = run.coins;  // the balance report's pay column
     }
     if (run.result == "victory") {
         int stars = 0;

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "state/GameModes.h"
+#include "app/air_pilot.h"
 #include "app/autoplayer.h"
 #include "app/balance.h"
 #include "app/session.h"
@@ -153,10 +154,18 @@ int balanceWorker(const Options& shared) {
             o.trace.clear();
             Session session(o);
             session.bootGameplay();
-            AutoPlayer player(session, o.skill, 1);
-            while (!session.timeUp() && !player.finished()) {
-                player.think();
-                session.frame();
+            const auto playThrough = [&session](auto& player) {
+                while (!session.timeUp() && !player.finished()) {
+                    player.think();
+                    session.frame();
+                }
+            };
+            if (session.air()) {
+                AirPilot pilot(session, o.skill, 1);
+                playThrough(pilot);
+            } else {
+                AutoPlayer player(session, o.skill, 1);
+                playThrough(player);
             }
             session.finish();
             const Summary s = session.summary();
@@ -175,8 +184,13 @@ int runBalance(const BalanceOptions& b, const char* self) {
     const auto wallStart = std::chrono::steady_clock::now();
     // The hardest levels first, so the long runs do not trail at the end.
     std::deque<Job> queue;
+    const bool air = b.game.game == "aircombat";
     for (auto level = b.levels.rbegin(); level != b.levels.rend(); ++level)
-        for (const int mode : b.modes) {
+        for (const int mode : air ? std::vector<int>{0} : b.modes) {
+            if (air) {  // the missions have no modes
+                for (const int seed : b.seeds) queue.push_back({0, *level, seed});
+                continue;
+            }
             // A match has no levels: one row a map, played once a seed.
             if (!modes::isMission(mode) && *level != b.levels.front()) continue;
             for (const int seed : b.seeds) queue.push_back({mode, modes::isMission(mode) ? *level : 0, seed});
@@ -186,7 +200,7 @@ int runBalance(const BalanceOptions& b, const char* self) {
 
     const Options& g = b.game;
     const std::vector<std::string> args = {
-        self, "balance-worker", "--skill", fmt::format("{:.17g}", g.skill), "--revive", g.revive,
+        self, "balance-worker", "--game", g.game, "--skill", fmt::format("{:.17g}", g.skill), "--revive", g.revive,
         "--ads", g.ads, "--frame-time", fmt::format("{:.17g}", g.frameTime), "--max-sim-seconds",
         fmt::format("{:.17g}", g.maxSimSeconds)};
 

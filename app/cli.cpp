@@ -132,6 +132,7 @@ void reviveOption(CLI::App& cmd, Options& o) {
 
 // What every balance run shares, given once to the command and again to each worker.
 void addRunOptions(CLI::App& cmd, Options& o) {
+    cmd.add_option("--game", o.game, "shooter or aircombat")->check(CLI::IsMember({"shooter", "aircombat"}));
     numberOption(cmd, "--skill", o.skill, 0.0, 1.0, false, "automatic player's skill 0..1");
     reviveOption(cmd, o);
     adsOption(cmd, o);
@@ -413,7 +414,17 @@ int main(int argc, char** argv) {
 
     try {
         if (*prefsCmd) return prefs(verb, pa);
-        if (*balanceCmd) return runBalance(balanceOptions, argv[0]);
+        if (*balanceCmd) {
+            if (balanceOptions.game.game == "aircombat") {
+                // Missions 1..15, at the 30 frames a second the game asks for.
+                if (balanceCmd->count("--levels") == 0) balanceOptions.levels = parseRanges("1-15", 1, 15);
+                for (const int level : balanceOptions.levels)
+                    if (level < 1 || level > kAirMissions)
+                        return fail(kBadArguments, "--levels of the air-combat game are missions 1..15");
+                if (balanceCmd->count("--frame-time") == 0) balanceOptions.game.frameTime = 1.0 / 30.0;
+            }
+            return runBalance(balanceOptions, argv[0]);
+        }
         if (*workerCmd) return balanceWorker(workerOptions);
         if (*runCmd) return runScript(options, scriptPath);
         // Unbounded by the user: the default time is a level's or a match's, each one asked for.
