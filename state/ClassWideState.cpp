@@ -6,9 +6,14 @@
 #include "aircombat/PerspectiveSwitcher.h"
 #include "aircombat/ZorvButton.h"
 #include "aircombat/ZorvEvents.h"
+#include "aircombat/health/HealthController.h"
 #include "aircombat/hud/Zorv_InGameUiController.h"
 #include "aircombat/mission/GameController.h"
 #include "aircombat/menu/TotalCurrency.h"
+#include "aircombat/weapons/BulletController.h"
+#include "aircombat/weapons/MissileController.h"
+#include "aircombat/weapons/PlayerBullet.h"
+#include "aircombat/weapons/PlayerMissileController.h"
 #include "deathmatch/BotsManager.h"
 #include "deathmatch/NamesManager.h"
 #include "deathmatch/RandomNumberController.h"
@@ -39,6 +44,8 @@
 #include "mission/SpawnManager.h"
 #include "mission/TDMController.h"
 #include "mission/giftGunsProgress.h"
+#include "periphery/EnemySpawner.h"
+#include "periphery/ObjectPooler.h"
 #include "periphery/Testing.h"
 #include "state/CashManager.h"
 #include "state/LevelAndModeHandler.h"
@@ -84,6 +91,13 @@ void resetClassWideState() {
     GameController::reset();
     Zorv_InGameUiController::reset();
     ZorvButton::reset();
+    HealthController::reset();
+    PlayerBullet::reset();
+    PlayerMissileController::reset();
+    BulletController::reset();
+    MissileController::reset();
+    ObjectPooler::reset();
+    EnemySpawner::reset();
     Testing::reset();
     TotalCurrency::reset();
 }

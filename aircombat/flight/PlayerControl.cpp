@@ -6,6 +6,7 @@
 
 #include "aircombat/flight/AccelerometerMovement.h"
 #include "aircombat/flight/CameraController.h"
+#include "aircombat/health/HealthController.h"
 #include "aircombat/mission/GameController.h"
 #include "mission/JoystickMobile.h"
 #include "platform/engine/anim/camera.h"
@@ -307,6 +308,7 @@ void PlayerControl::OnPlayerRespawn() {
         const eng::Transform& start = GameController::Static->PlayerPosition->transform();
         transform().setPositionAndRotation(start.position(), start.rotation());
     }
+    if (auto* health = gameObject().getComponent<HealthController>()) health->Revive();
     lost_ = false;
     started_ = true;
     currenPlayerState = playerStates::alive;

@@ -30,6 +30,7 @@ public:
     void setKey(std::string_view key, bool held) { setButton(keyName(key), held); }
     bool key(std::string_view key) const { return button(keyName(key)); }
     bool keyDown(std::string_view key) const { return buttonDown(keyName(key)); }
+    bool keyUp(std::string_view key) const { return buttonUp(keyName(key)); }
 
     void setPointer(glm::vec2 position, bool pressed);
     glm::vec2 pointerPosition() const { return pointer_; }
