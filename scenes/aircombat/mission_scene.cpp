@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "scenes/aircombat/mission_world.h"
+#include "scenes/aircombat/units.h"
 #include "scenes/maps/air_map_file.h"
 
 namespace scenes::aircombat {
@@ -11,7 +12,8 @@ std::string missionSceneName(int level) { return fmt::format("Level{:02d}", leve
 
 void buildMission(eng::Engine& e, int level) {
     const AirMapFile& map = airMissionMap(level);
-    buildMissionWorld(e, map);
+    const MissionWorld world = buildMissionWorld(e, map);
+    buildUnits(e, map, *world.enemiesParent);
 }
 
 }  // namespace scenes::aircombat
