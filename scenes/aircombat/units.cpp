@@ -101,9 +101,9 @@ void buildPools(eng::Engine& e) {
                                    auto& o = en.create("EnemyBullet");
                                    o.setLayer(kEnemyProjectileLayer);
                                    o.addComponent<eng::SphereCollider>(0.5f);
-                                   auto& body = o.addComponent<eng::Rigidbody>();
-                                   body.setUseGravity(false);
-                                   body.setKinematic(true);
+                                   // Dynamic, or it would meet nothing: the aircraft's
+                                   // controller is kinematic too.
+                                   o.addComponent<eng::Rigidbody>().setUseGravity(false);
                                    o.addComponent<BulletController>();
                                    return o;
                                }};
