@@ -214,4 +214,26 @@ TEST_F(AirUnits, AHiddenAreaShowsOnceItsGuardsAreShotDown) {
         EXPECT_TRUE(unit(map.units[static_cast<std::size_t>(i)].name).activeInHierarchy());
 }
 
+TEST_F(AirUnits, TheGunsRoundsAndHomingMissilesReachTheAircraftFlownNearThem) {
+    load(15);
+    int missileHits = 0;
+    EnemyMissileController::OnEnemyMissileHit.connect([&] { ++missileHits; });
+    GameController& rules = *GameController::Static;
+    eng::GameObject& plane = *rules.playerObj;
+    // The shop's aircraft takes its health from the weapons' scene part; this one keeps count.
+    auto& health = plane.addComponent<HealthController>();
+    health.isPlayer = true;
+    health.health = 100.0f;  // plenty, so the game goes on and the turrets keep firing
+    std::vector<TurretController*> bullets, missiles;
+    for (auto* t : engine.findObjectsOfType<TurretController>(true)) (t->isbullet ? bullets : missiles).push_back(t);
+    ASSERT_FALSE(bullets.empty());
+    ASSERT_FALSE(missiles.empty());
+    plane.transform().setPosition(missiles.front()->transform().position() + glm::vec3(0, 40, -80));
+    ZorvEvents::OnGameStart.emit();
+    runFor(10.0);
+    EXPECT_GT(missileHits, 0);
+    // Each missile takes a tenth; what went beyond that came from the rounds.
+    EXPECT_LT(health.health, 100.0f - 0.1f * static_cast<float>(missileHits) - 0.1f);
+}
+
 }  // namespace
