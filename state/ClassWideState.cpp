@@ -6,6 +6,8 @@
 #include "aircombat/PerspectiveSwitcher.h"
 #include "aircombat/ZorvButton.h"
 #include "aircombat/ZorvEvents.h"
+#include "aircombat/enemies/EnemyMissileController.h"
+#include "aircombat/enemies/Gameplay_Manager.h"
 #include "aircombat/health/HealthController.h"
 #include "aircombat/hud/GameEnd.h"
 #include "aircombat/hud/Zorv_InGameUiController.h"
@@ -94,6 +96,8 @@ void resetClassWideState() {
     GameEnd::reset();
     ZorvButton::reset();
     HealthController::reset();
+    EnemyMissileController::reset();
+    Gameplay_Manager::reset();
     PlayerBullet::reset();
     PlayerMissileController::reset();
     BulletController::reset();

@@ -27,6 +27,7 @@
 #include "scenes/aircombat/flight_ui.h"
 #include "scenes/aircombat/mission_hud.h"
 #include "scenes/aircombat/mission_world.h"
+#include "scenes/aircombat/units.h"
 #include "scenes/maps/air_map_file.h"
 #include "scenes/ui_builder.h"
 
@@ -142,7 +143,8 @@ std::string missionSceneName(int level) { return fmt::format("Level{:02d}", leve
 
 void buildMission(eng::Engine& e, int level) {
     const AirMapFile& map = airMissionMap(level);
-    buildMissionWorld(e, map);
+    const MissionWorld world = buildMissionWorld(e, map);
+    buildUnits(e, map, *world.enemiesParent);
     buildPools(e);
     buildSounds(e);
     Zorv_InGameUiController& hud = buildMissionHud(e, MissionStart::Calibration);
