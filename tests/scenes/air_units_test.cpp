@@ -214,6 +214,24 @@ TEST_F(AirUnits, AHiddenAreaShowsOnceItsGuardsAreShotDown) {
         EXPECT_TRUE(unit(map.units[static_cast<std::size_t>(i)].name).activeInHierarchy());
 }
 
+TEST_F(AirUnits, LeavingAMissionCountsNoneOfItsUnitsAsDestroyed) {
+    const AirMapFile& map = load(2);
+    int destroyed = 0;
+    ZorvEvents::OnEnemyDestroyed.connect([&] { ++destroyed; });
+    ZorvEvents::OnGameStart.emit();
+    runFor(1.5);
+    ASSERT_FALSE(map.hidden.empty());
+    engine.loadScene(scenes::aircombat::missionSceneName(2));
+    engine.applyPendingLoad();
+    runFor(0.5);
+    EXPECT_EQ(destroyed, 0);
+    ZorvEvents::OnGameStart.emit();
+    runFor(0.5);
+    const auto& revealed = map.units[static_cast<std::size_t>(map.hidden.front().reveals.front())].name;
+    EXPECT_FALSE(unit(revealed).activeInHierarchy());
+    EXPECT_EQ(GameController::Static->DestroyedTowerCount, 0);
+}
+
 TEST_F(AirUnits, TheGunsRoundsAndHomingMissilesReachTheAircraftFlownNearThem) {
     load(15);
     int missileHits = 0;
