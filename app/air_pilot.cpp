@@ -1,8 +1,6 @@
 #include "app/air_pilot.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -21,6 +19,7 @@
 #include "platform/engine/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/image.h"
@@ -37,10 +36,11 @@ namespace ui = scenes::aircombat::ui;
 namespace fui = scenes::aircombat::flight_ui;
 
 constexpr int kReadFrames = 20;          // a person takes in a screen before pressing on
-constexpr float kCruiseHeight = 70.0f;   // over the ground on the way to a target
-constexpr float kLowestHeight = 28.0f;   // pull up below this
-constexpr float kAttackRange = 420.0f;   // start lining the cross-hair up
-constexpr float kMissileRange = 260.0f;  // a missile is worth it from here
+constexpr float kCruiseHeight = 45.0f;  // over the ground on the way to a target
+constexpr float kLowestHeight = 18.0f;  // pull up below this
+constexpr float kGunReach = 320.0f;     // the gun is fired from a hover this far out
+constexpr float kMissileReach = 85.0f;  // a missile finds what is this close ahead of the nose
+constexpr float kViewTilt = 10.0f;      // the chase view's tilt at full pitch, degrees
 // The tilt of mode 70: pitch input v is held at this forward-back acceleration.
 float tiltForPitch(float v) { return -0.75f + 0.15f * std::clamp(v, -1.0f, 1.0f); }
 
@@ -214,7 +214,9 @@ std::optional<AirPilot::Target> AirPilot::pickTarget(glm::vec3 from, glm::vec3 f
     const auto consider = [&](eng::GameObject& o, bool objective) {
         const auto* health = o.getComponent<HealthController>();
         if (!health || health->health <= 0.0f) return;
-        const glm::vec3 at = o.transform().position();
+        // The middle of what is seen of it, not its foot on the ground.
+        const auto* shape = o.getComponent<eng::Collider>();
+        const glm::vec3 at = shape ? shape->bounds().center() : o.transform().position();
         const float distance = glm::length(flat(at - from));
         const float turn = std::abs(yawBetween(forward, at - from));
         // Staying on the target already chosen, unless another is much better.
@@ -278,26 +280,68 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
     float tiltX = std::clamp((yawError + aimNoise_) / 25.0f, -1.0f, 1.0f);
     if (std::abs(tiltX) < 0.06f) tiltX = 0.0f;
 
-    // Throttle: flat out on the way, easing off to line a shot up, backing away when on top.
-    float throttle = distance > 320.0f ? 1.0f : distance > 140.0f ? 0.6f : distance > 70.0f ? 0.3f : 0.0f;
-    if (std::abs(yawError) > 60.0f) throttle = std::min(throttle, 0.35f);
-
-    // Pitch: level at cruise height far out; in range, the cross-hair onto the target.
-    const float ground = groundBelow(me + flat(forward) * 40.0f);
-    const float height = me.y - std::max(ground, groundBelow(me));
-    float wantPitch;
+    // Far out: flat out, level at cruise height. In reach: hover and shoot. The gun's
+    // cross-hair follows the camera, which tilts with the pitch, so the gun is aimed from a
+    // stand-off hover; a missile looks for its target just ahead of the nose, so the armoured
+    // are taken from close by with the nose on them.
+    const float ground = std::max(groundBelow(me + flat(forward) * 60.0f), groundBelow(me));
+    const float height = me.y - ground;
     const eng::Camera* camera = eng::Camera::main(engine_);
-    if (target && distance < kAttackRange && camera) {
-        const eng::Transform& eye = camera->gameObject().transform();
-        const float error = elevation(target->position - eye.position()) - elevation(eye.forward());
-        wantPitch = pitchInput_ + std::clamp(error * 0.01f, -0.08f, 0.08f);
-    } else {
-        wantPitch = std::clamp((kCruiseHeight - height) / 60.0f, -0.6f, 0.6f);
+    float throttle = std::abs(yawError) > 45.0f ? 0.4f : 1.0f;  // slower makes a tighter turn
+    float wantPitch = std::clamp((kCruiseHeight - height) / 50.0f, -0.5f, 0.6f);
+    bool aiming = false;
+    if (target && camera) {
+        // Far enough out that the view can come down onto it: a target deep in a valley is
+        // shot from further off, as far as a round flies before it is spent.
+        const float drop = std::max(0.0f, me.y - target->position.y);
+        const float reach = target->missilesOnly
+                                ? kMissileReach
+                                : std::clamp(drop / std::tan(glm::radians(kViewTilt * 0.8f)) + 20.0f, kGunReach, 480.0f);
+        if (distance < reach) {
+            aiming = true;
+            glm::vec3 from = camera->gameObject().transform().position();
+            glm::vec3 look = camera->gameObject().transform().forward();
+            float settles = kViewTilt;  // degrees the view tilts at full pitch
+            if (target->missilesOnly) {
+                from = me;
+                look = forward;
+                settles = 30.0f;
+            }
+            const float wanted = elevation(target->position - from);
+            // Too steep to bring the view down onto it: creep on nose down, which lowers the
+            // angle, or, low already, back away; close in, back off; else hold the hover.
+            if (wanted < -settles * 0.85f) throttle = height > 26.0f ? 0.3f : -0.3f;
+            else if (distance < reach * 0.85f) throttle = -0.3f;  // outside the turrets' reach
+            else throttle = 0.0f;
+            // The last degrees by what the cross-hair sees: the view turns after the nose.
+            const float seen = yawBetween(look, target->position - from);
+            if (std::abs(seen) < 12.0f) {
+                tiltX = std::abs(seen) < 0.25f ? 0.0f
+                                               : std::copysign(std::max(0.06f, std::abs(seen) / 25.0f), seen);
+                tiltX = std::clamp(tiltX + aimNoise_ / 100.0f, -1.0f, 1.0f);
+            }
+            const float error = wanted - elevation(look);
+            // Straight to where the view settles for that angle, then a slow trim of what is left.
+            aimTrim_ = std::clamp(aimTrim_ + error * 0.0015f, -0.3f, 0.3f);
+            wantPitch = wanted / settles + aimTrim_;
+        } else {
+            throttle = distance < reach + 150.0f ? 0.5f : throttle;
+            aimTrim_ *= 0.98f;
+            // The armoured are come at from above: a turret on a ridge stands higher than the
+            // ground on the way.
+            if (target->missilesOnly && distance < reach + 250.0f)
+                wantPitch = std::max(wantPitch, std::clamp((target->position.y + 40.0f - me.y) / 30.0f, -0.6f, 0.8f));
+        }
     }
-    if (height < kLowestHeight) wantPitch = std::max(wantPitch, 0.7f);
+    if (height < kLowestHeight) {
+        wantPitch = std::max(wantPitch, aiming ? wantPitch : 0.8f);
+        if (aiming) throttle = -0.4f;  // nose down, backing off climbs away from the ground
+    }
     pitchInput_ = std::clamp(wantPitch, -1.0f, 1.0f);
-    steer(tiltX, tiltForPitch(pitchInput_), {0.0f, throttle});
-
+    // Rounds come at where the aircraft was: a hover is a weave from side to side.
+    // Rounds come at where the aircraft was: a hover keeps drifting from side to side.
+    const float weave = aiming ? static_cast<float>(0.6 * std::sin(engine_.time().exactTime() * 2.0)) : 0.0f;
+    steer(tiltX, tiltForPitch(pitchInput_), {weave, throttle});
     // Fire when the cross-hair says an enemy is under it: the gun for what bullets hurt,
     // missiles for the armoured.
     const auto* hud = Zorv_InGameUiController::Static.get();
@@ -306,11 +350,9 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
     const bool steady = frame - targetSince_ > static_cast<std::int64_t>(10 + (1.0 - skill_) * 40);
     const bool shoot = onSight && target && steady;
     const bool gun = shoot && !target->missilesOnly;
-    const bool missile = shoot && target->missilesOnly && distance < kMissileRange && hud &&
+    const bool missile = target && steady && target->missilesOnly && distance < kMissileReach &&
+                         std::abs(yawError) < 12.0f && hud &&
                          hud->NumberOfMissiles > 0 && !Zorv_InGameUiController::isMissileLoaded;
-    if (std::getenv("AIR_DEBUG") && frame % 30 == 0)
-        std::fprintf(stderr, "t=%.0f me=(%.0f,%.0f,%.0f) fwd=(%.2f,%.2f) goal=(%.0f,%.0f,%.0f) d=%.0f yaw=%.0f tilt=%.2f pitch=%.2f h=%.0f sight=%d tgt=%s\n",
-                     engine_.time().exactTime(), me.x, me.y, me.z, forward.x, forward.z, goal.x, goal.y, goal.z, distance, yawError, tiltX, pitchInput_, height, onSight ? 1 : 0, target ? target->object->name().c_str() : "-");
     holdFire(fui::FireButton, gun);
     // A missile a press: pressed, then let go the next frame.
     holdFire(fui::MissileButton, missile && !missileHeld_);

@@ -66,6 +66,7 @@ private:
     bool gunHeld_ = false;
     bool missileHeld_ = false;
     float pitchInput_ = 0.0f;  // the tilt's pitch, held between frames as a hand holds it
+    float aimTrim_ = 0.0f;     // what the hand has learnt to add to line the shot up
     eng::Ref<eng::GameObject> target_;
     std::int64_t targetSince_ = 0;
     eng::Random random_;

@@ -35,7 +35,7 @@ namespace scenes::aircombat {
 
 namespace {
 
-constexpr float kAttackRadius = 300.0f;  // turrets wake when the aircraft comes this near
+constexpr float kAttackRadius = 250.0f;  // turrets wake when the aircraft comes this near
 constexpr int kBulletPoolSize = 40;
 constexpr int kMissilePoolSize = 12;
 
@@ -147,6 +147,10 @@ void arm(eng::Engine& e, eng::GameObject& unit, const AirUnit& u, float headHeig
     gun.DoubleGunlocation = {barrels[0], barrels[1]};
     gun.TripleGunlocation = {barrels[0], barrels[1], barrels[2]};
     gun.QuadrapleGunlocation = barrels;
+    // A round every two and a half seconds, a missile every six: five rounds bring an aircraft
+    // down, so a turret is a threat to stay out of, not a wall.
+    gun.timeBetweenEachFiring = 2.5f;
+    gun.timeBetweenEachFiringMissile = 6.0f;
 
     auto& turret = unit.addComponent<TurretController>();
     turret.RotateObject = head;

@@ -238,9 +238,8 @@ TEST_F(AirUnits, TheGunsRoundsAndHomingMissilesReachTheAircraftFlownNearThem) {
     EnemyMissileController::OnEnemyMissileHit.connect([&] { ++missileHits; });
     GameController& rules = *GameController::Static;
     eng::GameObject& plane = *rules.playerObj;
-    // The shop's aircraft takes its health from the weapons' scene part; this one keeps count.
-    auto& health = plane.addComponent<HealthController>();
-    health.isPlayer = true;
+    ASSERT_NE(plane.getComponent<HealthController>(), nullptr);
+    auto& health = *plane.getComponent<HealthController>();
     health.health = 100.0f;  // plenty, so the game goes on and the turrets keep firing
     std::vector<TurretController*> bullets, missiles;
     for (auto* t : engine.findObjectsOfType<TurretController>(true)) (t->isbullet ? bullets : missiles).push_back(t);
