@@ -1,0 +1,95 @@
+// The air-combat game through the runner: a mission flown by the automatic pilot, a session
+// from its menu, its own store, and the balance report over its missions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "child_run.h"
+
+namespace {
+
+class AirRunner : public childrun::Fixture {
+protected:
+    AirRunner() : Fixture("air") {}
+    std::string store() const { return (dir_ / "air.prefs").string(); }
+    nlohmann::json play(const std::string& args) const {
+        const auto r = run("play --game aircombat " + args + " --summary json --quiet --store '" + store() + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        return childrun::summary(r.out);
+    }
+    int stored(const std::string& key) const {
+        const auto r = run("prefs get " + key + " --store '" + store() + "'");
+        return r.status == 0 ? std::stoi(r.out) : -1;
+    }
+};
+
+TEST_F(AirRunner, MissionOneIsFlownToItsScoreCardAndItsCoinsReachTheWallet) {
+    const auto j = play("--level 1 --seed 2");
+    ASSERT_EQ(j["runs"].size(), 1u) << j.dump();
+    const auto& m = j["runs"][0];
+    EXPECT_EQ(m["level"], 1);
+    EXPECT_EQ(m["objective"], "kill 6 Enemies");
+    EXPECT_EQ(m["result"], "victory") << m.dump();
+    EXPECT_GE(m["kills"].get<int>(), 6);
+    EXPECT_GT(m["score"].get<int>(), 0);
+    EXPECT_GE(m["stars"].get<int>(), 1);
+    const int coins = m["coins"];
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(j["totalCurrency"], coins);
+    EXPECT_EQ(stored("TotalCurrency"), coins);
+    EXPECT_EQ(stored("Level01"), 1) << "the mission is marked completed";
+    // The same seed flies the same mission.
+    std::filesystem::remove(store());
+    const auto again = play("--level 1 --seed 2");
+    EXPECT_EQ(again["runs"][0]["score"], m["score"]);
+    EXPECT_EQ(again["runs"][0]["seconds"], m["seconds"]);
+}
+
+TEST_F(AirRunner, FromTheMenuTheBonusAMissionAndHome) {
+    const auto j = play("--seed 2");
+    const auto& scenes = j["scenes"];
+    ASSERT_GE(scenes.size(), 3u) << j.dump();
+    EXPECT_EQ(scenes[0], 0) << "the menu first";
+    EXPECT_EQ(scenes[1], 1) << "then the first mission not completed";
+    EXPECT_EQ(scenes.back(), 0) << "and home";
+    ASSERT_EQ(j["runs"].size(), 1u);
+    EXPECT_EQ(j["runs"][0]["result"], "victory") << j.dump();
+    // The first day's bonus (10) and the mission's coins.
+    EXPECT_EQ(j["totalCurrency"], 10 + j["runs"][0]["coins"].get<int>());
+}
+
+TEST_F(AirRunner, TheTwoGamesKeepToTheirOwnStores) {
+    const std::string env = "SHOOTER_DATA_DIR='" + dir_.string() + "'";
+    ASSERT_EQ(run("play --game aircombat --level 1 --seed 2 --quiet", env).status, 0);
+    ASSERT_EQ(run("play --mode 0 --max-sim-seconds 20 --quiet", env).status, 0);
+    const auto keys = [&](const std::string& file) {
+        return run("prefs list --store '" + (dir_ / file).string() + "'").out;
+    };
+    const std::string air = keys("aircombat.prefs"), shooter = keys("shooter.prefs");
+    EXPECT_NE(air.find("TotalCurrency"), std::string::npos) << air;
+    EXPECT_EQ(air.find("CASH"), std::string::npos) << air;
+    EXPECT_NE(shooter.find("CASH"), std::string::npos) << shooter;
+    EXPECT_EQ(shooter.find("TotalCurrency"), std::string::npos) << shooter;
+}
+
+TEST_F(AirRunner, BadMissionsAreRefused) {
+    for (const char* args : {"play --game aircombat --level 0", "play --game aircombat --level 16",
+                             "play --game aircombat --level 3 --timed",
+                             "balance --game aircombat --levels 0-2"}) {
+        const auto r = run(std::string(args) + " --store :memory:");
+        EXPECT_EQ(r.status, 2) << args << r.err;
+        EXPECT_FALSE(r.err.empty()) << args;
+    }
+}
+
+TEST_F(AirRunner, TheBalanceReportPlaysTheMissionsAsked) {
+    const auto r = run("balance --game aircombat --levels 1,2 --seeds 1-2 --jobs 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("   0     1    2/2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("   0     2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("4 runs"), std::string::npos) << r.out;
+}
+
+}  // namespace
