@@ -1,6 +1,8 @@
 #include "app/air_pilot.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -236,6 +238,38 @@ std::optional<AirPilot::Target> AirPilot::pickTarget(glm::vec3 from, glm::vec3 f
     return best;
 }
 
+std::optional<glm::vec3> AirPilot::standOff(glm::vec3 target, glm::vec3 me) {
+    const std::int64_t frame = engine_.time().frameCount();
+    if (post_ && frame - postFrame_ < 45 && glm::length(flat(postFor_ - target)) < 30.0f) return post_;
+    postFrame_ = frame;
+    postFor_ = target;
+    const scenes::AirMapFile& map = scenes::airMissionMap(engine_.activeSceneIndex());
+    glm::vec3 away = flat(me - target);
+    away = glm::length(away) > 1.0f ? glm::normalize(away) : glm::vec3(0.0f, 0.0f, -1.0f);
+    const float range = kGunReach * 0.92f;
+    const float above = range * std::tan(glm::radians(kViewTilt * 0.6f));
+    std::optional<glm::vec3> fallback;
+    for (const float turn : {0.0f, 40.0f, -40.0f, 80.0f, -80.0f, 120.0f, -120.0f, 180.0f}) {
+        const float a = glm::radians(turn);
+        const glm::vec3 dir{away.x * std::cos(a) - away.z * std::sin(a), 0.0f,
+                            away.x * std::sin(a) + away.z * std::cos(a)};
+        glm::vec3 p = target + dir * range;
+        p.y = target.y + above;
+        const glm::vec3 margin{60.0f, 0.0f, 60.0f};
+        if (!map.boundIn.contains(glm::vec3(p.x, map.boundIn.center().y, p.z) + margin) ||
+            !map.boundIn.contains(glm::vec3(p.x, map.boundIn.center().y, p.z) - margin))
+            continue;
+        const float ground = groundBelow(p);
+        if (!fallback) fallback = glm::vec3(p.x, std::max(p.y, ground + 25.0f), p.z);
+        if (ground + 22.0f <= p.y) {
+            post_ = p;
+            return post_;
+        }
+    }
+    post_ = fallback;
+    return post_;
+}
+
 float AirPilot::groundBelow(glm::vec3 at) const {
     const auto hit = engine_.service<eng::Physics>().raycast(
         {at.x, at.y + 500.0f, at.z}, {0.0f, -1.0f, 0.0f}, 2000.0f,
@@ -274,8 +308,13 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
             }
         }
     }
-    const glm::vec3 to = goal - me;
-    const float distance = glm::length(flat(to));
+    // A gun target is shot from a hover post out of its neighbours' reach, where the view
+    // can come down onto it and the ground below is clear; the way there comes first.
+    std::optional<glm::vec3> post;
+    if (target && !target->missilesOnly) post = standOff(target->position, me);
+    const bool atPost = post && glm::length(flat(*post - me)) < 45.0f;
+    const glm::vec3 to = (post && !atPost ? *post : goal) - me;
+    const float distance = post ? glm::length(flat(goal - me)) : glm::length(flat(to));
     const float yawError = yawBetween(forward, to);
     float tiltX = std::clamp((yawError + aimNoise_) / 25.0f, -1.0f, 1.0f);
     if (std::abs(tiltX) < 0.06f) tiltX = 0.0f;
@@ -293,11 +332,13 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
     if (target && camera) {
         // Far enough out that the view can come down onto it: a target deep in a valley is
         // shot from further off, as far as a round flies before it is spent.
-        const float drop = std::max(0.0f, me.y - target->position.y);
-        const float reach = target->missilesOnly
-                                ? kMissileReach
-                                : std::clamp(drop / std::tan(glm::radians(kViewTilt * 0.8f)) + 20.0f, kGunReach, 480.0f);
-        if (distance < reach) {
+        const float reach = target->missilesOnly ? kMissileReach : kGunReach;
+        if (post && !atPost) {
+            // On the way to the post: its height, over the ground.
+            const float left = glm::length(flat(*post - me));
+            throttle = left > 200.0f ? throttle : left > 90.0f ? 0.6f : 0.3f;
+            wantPitch = std::clamp((post->y - me.y) / 30.0f, -0.6f, 0.6f);
+        } else if (post || distance < reach) {
             aiming = true;
             glm::vec3 from = camera->gameObject().transform().position();
             glm::vec3 look = camera->gameObject().transform().forward();
@@ -310,9 +351,17 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
             const float wanted = elevation(target->position - from);
             // Too steep to bring the view down onto it: creep on nose down, which lowers the
             // angle, or, low already, back away; close in, back off; else hold the hover.
-            if (wanted < -settles * 0.85f) throttle = height > 26.0f ? 0.3f : -0.3f;
-            else if (distance < reach * 0.85f) throttle = -0.3f;  // outside the turrets' reach
-            else throttle = 0.0f;
+            bool levelOff = false;
+            if (wanted < -settles * 0.85f) {
+                // Low over high ground already: level out and fly on, where the ground falls
+                // away towards the target and the aircraft can come down.
+                levelOff = height <= 26.0f;
+                throttle = levelOff ? 0.4f : 0.3f;
+            } else if (!post && distance < reach * 0.85f) {
+                throttle = -0.3f;
+            } else {
+                throttle = 0.0f;
+            }
             // The last degrees by what the cross-hair sees: the view turns after the nose.
             const float seen = yawBetween(look, target->position - from);
             if (std::abs(seen) < 12.0f) {
@@ -323,10 +372,9 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
             const float error = wanted - elevation(look);
             // Straight to where the view settles for that angle, then a slow trim of what is left.
             aimTrim_ = std::clamp(aimTrim_ + error * 0.0015f, -0.3f, 0.3f);
-            wantPitch = wanted / settles + aimTrim_;
+            wantPitch = levelOff ? 0.0f : wanted / settles + aimTrim_;
         } else {
             throttle = distance < reach + 150.0f ? 0.5f : throttle;
-            aimTrim_ *= 0.98f;
             // The armoured are come at from above: a turret on a ridge stands higher than the
             // ground on the way.
             if (target->missilesOnly && distance < reach + 250.0f)
@@ -353,6 +401,9 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
     const bool missile = target && steady && target->missilesOnly && distance < kMissileReach &&
                          std::abs(yawError) < 12.0f && hud &&
                          hud->NumberOfMissiles > 0 && !Zorv_InGameUiController::isMissileLoaded;
+    if (std::getenv("AIR_DEBUG") && frame % 30 == 0)
+        std::fprintf(stderr, "t=%.0f hp=%.2f me=(%.0f,%.0f,%.0f) goal=(%.0f,%.0f,%.0f) d=%.0f yaw=%.0f pitch=%.2f h=%.0f sight=%d tgt=%s aim=%d thr=%.2f\n",
+                     engine_.time().exactTime(), aircraft.getComponent<HealthController>()->health, me.x, me.y, me.z, goal.x, goal.y, goal.z, distance, yawError, pitchInput_, height, onSight ? 1 : 0, target ? target->object->name().c_str() : "-", aiming ? 1 : 0, throttle);
     holdFire(fui::FireButton, gun);
     // A missile a press: pressed, then let go the next frame.
     holdFire(fui::MissileButton, missile && !missileHeld_);

@@ -51,6 +51,8 @@ private:
     bool shown(std::string_view path) const;
     void tap(std::string_view path);
     float groundBelow(glm::vec3 at) const;
+    // Where to hover to shoot at a gun target from: none when there is nowhere.
+    std::optional<glm::vec3> standOff(glm::vec3 target, glm::vec3 me);
 
     Session& session_;
     eng::Engine& engine_;
@@ -67,6 +69,9 @@ private:
     bool missileHeld_ = false;
     float pitchInput_ = 0.0f;  // the tilt's pitch, held between frames as a hand holds it
     float aimTrim_ = 0.0f;     // what the hand has learnt to add to line the shot up
+    std::optional<glm::vec3> post_;  // the hover post of the target at postFor_
+    glm::vec3 postFor_{0.0f};
+    std::int64_t postFrame_ = -1000;
     eng::Ref<eng::GameObject> target_;
     std::int64_t targetSince_ = 0;
     eng::Random random_;

@@ -147,9 +147,9 @@ void arm(eng::Engine& e, eng::GameObject& unit, const AirUnit& u, float headHeig
     gun.DoubleGunlocation = {barrels[0], barrels[1]};
     gun.TripleGunlocation = {barrels[0], barrels[1], barrels[2]};
     gun.QuadrapleGunlocation = barrels;
-    // A round every two and a half seconds, a missile every six: five rounds bring an aircraft
+    // A round every three and a half seconds, a missile every six: five rounds bring an aircraft
     // down, so a turret is a threat to stay out of, not a wall.
-    gun.timeBetweenEachFiring = 2.5f;
+    gun.timeBetweenEachFiring = 3.5f;
     gun.timeBetweenEachFiringMissile = 6.0f;
 
     auto& turret = unit.addComponent<TurretController>();
