@@ -1,8 +1,6 @@
 #include "app/air_pilot.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -43,6 +41,7 @@ constexpr float kLowestHeight = 18.0f;  // pull up below this
 constexpr float kGunReach = 320.0f;     // the gun is fired from a hover this far out
 constexpr float kMissileReach = 85.0f;  // a missile finds what is this close ahead of the nose
 constexpr float kViewTilt = 10.0f;      // the chase view's tilt at full pitch, degrees
+constexpr float kTurretReach = 270.0f;  // a turret wakes inside this, with a little to spare
 // The tilt of mode 70: pitch input v is held at this forward-back acceleration.
 float tiltForPitch(float v) { return -0.75f + 0.15f * std::clamp(v, -1.0f, 1.0f); }
 
@@ -243,6 +242,13 @@ std::optional<glm::vec3> AirPilot::standOff(glm::vec3 target, glm::vec3 me) {
     if (post_ && frame - postFrame_ < 45 && glm::length(flat(postFor_ - target)) < 30.0f) return post_;
     postFrame_ = frame;
     postFor_ = target;
+    shooters_.clear();
+    for (eng::GameObject* o : engine_.findAllWithTag("Enemy")) {
+        const auto* health = o->getComponent<HealthController>();
+        if (o->activeInHierarchy() && health && health->health > 0.0f &&
+            (startsWith(o->name(), "Turret") || startsWith(o->name(), "Boss")))
+            shooters_.push_back(o->transform().position());
+    }
     const scenes::AirMapFile& map = scenes::airMissionMap(engine_.activeSceneIndex());
     glm::vec3 away = flat(me - target);
     away = glm::length(away) > 1.0f ? glm::normalize(away) : glm::vec3(0.0f, 0.0f, -1.0f);
@@ -261,6 +267,11 @@ std::optional<glm::vec3> AirPilot::standOff(glm::vec3 target, glm::vec3 me) {
             continue;
         const float ground = groundBelow(p);
         if (!fallback) fallback = glm::vec3(p.x, std::max(p.y, ground + 25.0f), p.z);
+        // Out of every gun's reach but the target's own, as far as the radar shows them.
+        bool covered = false;
+        for (const glm::vec3& gun : shooters_)
+            if (glm::length(flat(gun - target)) > 5.0f && glm::length(flat(gun - p)) < kTurretReach) covered = true;
+        if (covered) continue;
         if (ground + 22.0f <= p.y) {
             post_ = p;
             return post_;
@@ -386,9 +397,14 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
         if (aiming) throttle = -0.4f;  // nose down, backing off climbs away from the ground
     }
     pitchInput_ = std::clamp(wantPitch, -1.0f, 1.0f);
-    // Rounds come at where the aircraft was: a hover is a weave from side to side.
-    // Rounds come at where the aircraft was: a hover keeps drifting from side to side.
-    const float weave = aiming ? static_cast<float>(0.6 * std::sin(engine_.time().exactTime() * 2.0)) : 0.0f;
+    // Rounds come at where the aircraft was: a hover never holds still, drifting to one side
+    // and then the other at a pace of its own.
+    if (frame >= nextDrift_) {
+        const float pick = random_.range(0.35f, 0.7f);
+        drift_ = drift_ > 0.0f ? -pick : pick;
+        nextDrift_ = frame + random_.range(40, 100);
+    }
+    const float weave = aiming ? drift_ : 0.0f;
     steer(tiltX, tiltForPitch(pitchInput_), {weave, throttle});
     // Fire when the cross-hair says an enemy is under it: the gun for what bullets hurt,
     // missiles for the armoured.
@@ -401,9 +417,6 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
     const bool missile = target && steady && target->missilesOnly && distance < kMissileReach &&
                          std::abs(yawError) < 12.0f && hud &&
                          hud->NumberOfMissiles > 0 && !Zorv_InGameUiController::isMissileLoaded;
-    if (std::getenv("AIR_DEBUG") && frame % 30 == 0)
-        std::fprintf(stderr, "t=%.0f hp=%.2f me=(%.0f,%.0f,%.0f) goal=(%.0f,%.0f,%.0f) d=%.0f yaw=%.0f pitch=%.2f h=%.0f sight=%d tgt=%s aim=%d thr=%.2f\n",
-                     engine_.time().exactTime(), aircraft.getComponent<HealthController>()->health, me.x, me.y, me.z, goal.x, goal.y, goal.z, distance, yawError, pitchInput_, height, onSight ? 1 : 0, target ? target->object->name().c_str() : "-", aiming ? 1 : 0, throttle);
     holdFire(fui::FireButton, gun);
     // A missile a press: pressed, then let go the next frame.
     holdFire(fui::MissileButton, missile && !missileHeld_);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -72,6 +73,9 @@ private:
     std::optional<glm::vec3> post_;  // the hover post of the target at postFor_
     glm::vec3 postFor_{0.0f};
     std::int64_t postFrame_ = -1000;
+    std::vector<glm::vec3> shooters_;  // the guns the post keeps away from
+    float drift_ = 0.5f;               // the hover's sideways stick
+    std::int64_t nextDrift_ = 0;
     eng::Ref<eng::GameObject> target_;
     std::int64_t targetSince_ = 0;
     eng::Random random_;
