@@ -281,6 +281,20 @@ std::optional<glm::vec3> AirPilot::standOff(glm::vec3 target, glm::vec3 me) {
     return post_;
 }
 
+// A person settles on a target and looks again now and then, not every frame.
+std::optional<AirPilot::Target> AirPilot::currentTarget(glm::vec3 from, glm::vec3 forward, std::int64_t frame) {
+    eng::GameObject* kept = target_.get();
+    const auto* health = kept ? kept->getComponent<HealthController>() : nullptr;
+    if (kept && health && health->health > 0.0f && kept->activeInHierarchy() && frame < nextLook_) {
+        const auto* shape = kept->getComponent<eng::Collider>();
+        const std::string& n = kept->name();
+        return Target{kept, shape ? shape->bounds().center() : kept->transform().position(),
+                      startsWith(n, "Turret") || startsWith(n, "Ship")};
+    }
+    nextLook_ = frame + 10;
+    return pickTarget(from, forward);
+}
+
 float AirPilot::groundBelow(glm::vec3 at) const {
     const auto hit = engine_.service<eng::Physics>().raycast(
         {at.x, at.y + 500.0f, at.z}, {0.0f, -1.0f, 0.0f}, 2000.0f,
@@ -309,7 +323,7 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
                     goal = area.box.center();
                 }
             }
-        } else if ((target = pickTarget(me, forward))) {
+        } else if ((target = currentTarget(me, forward, frame))) {
             goal = target->position;
             if (!target_ || target_->id() != target->object->id()) {
                 target_ = *target->object;
@@ -336,7 +350,11 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
     // are taken from close by with the nose on them.
     const float ground = std::max(groundBelow(me + flat(forward) * 60.0f), groundBelow(me));
     const float height = me.y - ground;
-    const eng::Camera* camera = eng::Camera::main(engine_);
+    if (!camera_ || !camera_->gameObject().activeInHierarchy()) {
+        eng::Camera* main = eng::Camera::main(engine_);
+        camera_ = main ? eng::Ref<eng::Camera>(*main) : eng::Ref<eng::Camera>();
+    }
+    const eng::Camera* camera = camera_.get();
     float throttle = std::abs(yawError) > 45.0f ? 0.4f : 1.0f;  // slower makes a tighter turn
     float wantPitch = std::clamp((kCruiseHeight - height) / 50.0f, -0.5f, 0.6f);
     bool aiming = false;

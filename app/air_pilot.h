@@ -15,6 +15,9 @@ class Engine;
 class GameObject;
 }  // namespace eng
 class PlayerControl;
+namespace eng {
+class Camera;
+}
 
 namespace runner {
 
@@ -45,6 +48,7 @@ private:
     void results(std::int64_t frame);
     void fly(eng::GameObject& aircraft, PlayerControl& control);
     std::optional<Target> pickTarget(glm::vec3 from, glm::vec3 forward);
+    std::optional<Target> currentTarget(glm::vec3 from, glm::vec3 forward, std::int64_t frame);
     bool wanted(const eng::GameObject& unit) const;
     void steer(float tiltX, float tiltY, glm::vec2 stick);
     void holdFire(std::string_view button, bool held);
@@ -76,6 +80,8 @@ private:
     std::vector<glm::vec3> shooters_;  // the guns the post keeps away from
     float drift_ = 0.5f;               // the hover's sideways stick
     std::int64_t nextDrift_ = 0;
+    std::int64_t nextLook_ = 0;  // when the radar is read again for a better target
+    eng::Ref<eng::Camera> camera_;
     eng::Ref<eng::GameObject> target_;
     std::int64_t targetSince_ = 0;
     eng::Random random_;

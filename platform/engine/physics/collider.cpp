@@ -169,6 +169,8 @@ void HeightFieldCollider::setGrid(HeightGrid grid) {
     // A fresh grid each time: Bullet's shape reads the heights in place, so the old ones live
     // on until that shape is rebuilt.
     grid_ = std::make_shared<const HeightGrid>(std::move(grid));
+    lowest_ = grid_->lowest();
+    highest_ = grid_->highest();
     changed();
 }
 
@@ -184,8 +186,10 @@ WorldShape HeightFieldCollider::localShape() const {
     WorldShape s;
     s.kind = ShapeKind::HeightField;
     s.grid = grid_;
-    const float lo = grid_->lowest();
-    const float hi = grid_->highest();
+    s.gridLowest = lowest_;
+    s.gridHighest = highest_;
+    const float lo = lowest_;
+    const float hi = highest_;
     const glm::vec2 size = grid_->extent();
     s.halfExtents = glm::vec3(size.x, hi - lo, size.y) * 0.5f;
     s.position = glm::vec3(size.x * 0.5f, (lo + hi) * 0.5f, size.y * 0.5f);

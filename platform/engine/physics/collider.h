@@ -48,6 +48,8 @@ struct WorldShape {
     float halfHeight = 1.0f;      // capsule, caps included, along its local Y
     // Height field: its heights; position is the centre of its box and halfExtents its half size.
     std::shared_ptr<const HeightGrid> grid;
+    float gridLowest = 0.0f;  // the grid's lowest and highest heights, found once
+    float gridHighest = 0.0f;
 };
 
 // Base of the shapes. Registered with the physics service while enabled and active; a collider
@@ -153,6 +155,8 @@ protected:
 
 private:
     std::shared_ptr<const HeightGrid> grid_;
+    float lowest_ = 0.0f;  // the grid's extremes: rays ask for them on every cast
+    float highest_ = 0.0f;
 };
 
 }  // namespace eng

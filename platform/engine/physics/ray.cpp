@@ -99,11 +99,11 @@ std::optional<ShapeHit> triangle(glm::vec3 o, glm::vec3 d, glm::vec3 a, glm::vec
 
 // o and d in grid space: the cells under the ray in the order it crosses them, so the first
 // cell with a hit holds the nearest.
-std::optional<ShapeHit> heightField(const HeightGrid& g, glm::vec3 o, glm::vec3 d,
-                                    float maxDistance) {
+std::optional<ShapeHit> heightField(const HeightGrid& g, float lowest, float highest, glm::vec3 o,
+                                    glm::vec3 d, float maxDistance) {
     const glm::vec2 size = g.extent();
-    const glm::vec3 lo(0.0f, g.lowest() - 1e-3f, 0.0f);
-    const glm::vec3 hi(size.x, g.highest() + 1e-3f, size.y);
+    const glm::vec3 lo(0.0f, lowest - 1e-3f, 0.0f);
+    const glm::vec3 hi(size.x, highest + 1e-3f, size.y);
     float t0 = 0.0f;
     float t1 = maxDistance;
     for (int i = 0; i < 3; ++i) {
@@ -160,9 +160,8 @@ std::optional<ShapeHit> intersect(const WorldShape& s, glm::vec3 origin, glm::ve
                                   float maxDistance) {
     std::optional<ShapeHit> hit;
     if (s.kind == ShapeKind::HeightField) {
-        const glm::vec3 first = s.position - s.halfExtents -
-                                glm::vec3(0.0f, s.grid->lowest(), 0.0f);
-        return heightField(*s.grid, origin - first, dir, maxDistance);
+        const glm::vec3 first = s.position - s.halfExtents - glm::vec3(0.0f, s.gridLowest, 0.0f);
+        return heightField(*s.grid, s.gridLowest, s.gridHighest, origin - first, dir, maxDistance);
     }
     if (s.kind == ShapeKind::Sphere) {
         if (const auto t = sphere(origin, dir, s.position, s.radius))
