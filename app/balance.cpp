@@ -135,7 +135,8 @@ std::vector<LevelRow> aggregate(const std::vector<BalanceRun>& runs) {
         row.medianSeconds = median(seconds).value_or(0.0);
         // Over all the time its seeds played, so a short run does not weigh like a long one.
         if (playedSeconds > 0.0) row.hitsPerMinute = static_cast<double>(hits) / (playedSeconds / 60.0);
-        if (kills > 0) row.shotsPerKill = static_cast<double>(shots) / static_cast<double>(kills);
+        // Nothing counted as a shot (the air-combat missions count none): no figure.
+        if (kills > 0 && shots > 0) row.shotsPerKill = static_cast<double>(shots) / static_cast<double>(kills);
         row.cashPerRun = static_cast<double>(cash) / row.runs;
         row.medianEngagement = median(engagement);
         row.medianPathRatio = median(path);
