@@ -2,6 +2,7 @@
 // the result screens as the player sees them.
 #include <string>
 
+#include "aircombat/health/HealthController.h"
 #include "aircombat/hud/Zorv_InGameUiController.h"
 #include "aircombat/mission/GameController.h"
 #include "app/autoplayer.h"
@@ -20,6 +21,7 @@ void Session::noteAirScene(int scene) {
     run.level = scene;
     run.air = true;
     runs_.push_back(run);
+    airHealth_ = 1.0f;
     runStart_ = engine_->time().exactRealtime();
 }
 
@@ -32,9 +34,17 @@ void Session::noteAirMission() {
         const auto* text = o ? o->getComponent<eng::ui::Text>() : nullptr;
         if (text) run.objective = text->text();
     }
-    if (const GameController* rules = GameController::Static.get())
+    if (const GameController* rules = GameController::Static.get()) {
         run.kills = rules->DestroyedTurretCount + rules->DestroyedTowerCount + rules->DestroyedShipCount +
                     rules->DestroyedTankerCount + rules->DestroyedBossCount;
+        // Each drop of the aircraft's health is a hit it took.
+        const eng::GameObject* aircraft = rules->playerObj.get();
+        const auto* health = aircraft ? aircraft->getComponent<HealthController>() : nullptr;
+        if (health && run.result == "unfinished") {
+            if (health->health < airHealth_ - 1e-4f) ++run.hitsTaken;
+            airHealth_ = health->health;
+        }
+    }
     if (run.result == "unfinished") {
         if (shown(ui::ScoreCard)) run.result = "victory";
         else if (shown(ui::GameOver)) run.result = "defeat";

@@ -73,6 +73,7 @@ private:
     std::vector<std::string> purchases_, rewards_, notices_;
     int day_ = 1;
     AdCounts adsBefore_;  // the game's ad counts of the earlier days
+    float airHealth_ = 1.0f;  // the aircraft's health a frame ago
     std::int64_t seenLoads_ = 0;
     bool playerDown_ = false;
     long long pickupsAtStart_ = 0;

@@ -96,9 +96,10 @@ std::string toText(const Summary& s) {
     if (s.runs.empty()) out += "no level or match played\n";
     for (const auto& r : s.runs) {
         if (r.air) {
-            out += fmt::format("mission {} (\"{}\"): {}, destroyed {}, score {}, coins {}, stars {}, {:.1f} s\n",
+            out += fmt::format("mission {} (\"{}\"): {}, destroyed {}, score {}, coins {}, stars {}, {:.1f} s, "
+                               "hits taken {}\n",
                                r.level, r.objective, r.result, r.kills, r.score, r.coins, r.stars,
-                               r.seconds);
+                               r.seconds, r.hitsTaken);
             continue;
         }
         out += fmt::format("scene {} (mode {}, level {}): {}, kills {}, head shots {}, cash paid {}",
