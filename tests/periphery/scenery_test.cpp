@@ -115,13 +115,13 @@ TEST_F(Scenery, HelicopterBulletsComeAtItsRateFlyAheadAndGoAfterThreeSeconds) {
     seconds(0.5);
     const auto first = engine.findAllWithTag("Bullet");
     ASSERT_EQ(first.size(), 1u);
+    const eng::Ref<GameObject> kept(first[0]);  // reads as gone once it is
     const glm::vec3 v = first[0]->getComponent<eng::Rigidbody>()->velocity();
     EXPECT_NEAR(v.z, -10.0f, 1e-3f);
     seconds(2.0);
     EXPECT_EQ(engine.findAllWithTag("Bullet").size(), 5u);
     seconds(1.05);
     // The first is gone 3 s after it was fired; the others still fly.
-    const eng::Ref<GameObject> kept(first[0]);
     EXPECT_FALSE(kept);
     EXPECT_EQ(engine.findAllWithTag("Bullet").size(), 6u);
 
