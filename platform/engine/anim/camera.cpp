@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/anim/visibility.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/engine.h"
 
@@ -13,6 +14,17 @@ Camera* Camera::main(Engine& engine) {
     for (Camera* c : engine.findObjectsOfType<Camera>())
         if (c->isActiveAndEnabled() && c->gameObject().tag() == "MainCamera") return c;
     return nullptr;
+}
+
+void Camera::awake() {
+    engine().service<Visibility>().add(*this);
+    registered_ = true;
+}
+
+void Camera::onDestroy() {
+    if (!registered_) return;
+    registered_ = false;
+    engine().service<Visibility>().remove(*this);
 }
 
 glm::vec2 Camera::screenSize() const {
