@@ -127,10 +127,14 @@ eng::Template drillSoldier(const SceneryPiece& p, eng::GameObject& board, std::u
             drawn(body, "soldier", {0.6f, 1.8f, 0.4f}, {0.0f, 0.9f, 0.0f});
             auto& ai = soldier.addComponent<Soldier_AI>();
             ai.movementRadius = p.radius;
+            ai.runSpeed = ai.walkSpeed;  // a drill walks; it neither sprints nor calls out
             ai.animator = body.addComponent<eng::Animator>();
             ai.aimTarget = board;
             ai.random = en.random().fork(base + made);
             ++made;
+            // Made asleep: it wakes at its post, and wanders round that, not round where it
+            // was made.
+            soldier.setActive(false);
             return soldier;
         }};
 }

@@ -11,6 +11,8 @@
 namespace eng {
 
 Camera* Camera::main(Engine& engine) {
+    // The cameras that woke are kept in a list; walking the scene is only for one not yet awake.
+    if (Camera* c = engine.service<Visibility>().mainCamera()) return c;
     for (Camera* c : engine.findObjectsOfType<Camera>())
         if (c->isActiveAndEnabled() && c->gameObject().tag() == "MainCamera") return c;
     return nullptr;
