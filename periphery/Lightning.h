@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/random.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
@@ -21,6 +23,8 @@ public:
     float soundDelayMax = 2.0f;
     eng::Ref<eng::GameObject> lightning;  // the flash
     std::vector<std::string> Thunder;     // played on this object's audio source
+    // A stream of its own keeps a storm from moving the run's draws; the run's when unset.
+    std::optional<eng::Random> random;
 
 protected:
     void onEnable() override;

@@ -12,10 +12,10 @@ void Soldier_AI::awake() {
 }
 
 void Soldier_AI::pickGoal() {
-    eng::Random& random = engine().random();
+    eng::Random& draw = random ? *random : engine().random();
     glm::vec3 p;
     do {
-        p = {random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f)};
+        p = {draw.range(-1.0f, 1.0f), draw.range(-1.0f, 1.0f), draw.range(-1.0f, 1.0f)};
     } while (glm::dot(p, p) > 1.0f);
     goal_ = initialPosition + glm::vec3(p.x, 0.0f, p.z) * movementRadius;
     goal_.y = transform().position().y;
@@ -28,7 +28,7 @@ void Soldier_AI::update() {
     goal_.y = t.position().y;
     t.setPosition(eng::math::moveTowards(t.position(), goal_, currentSpeed * dt));
     if (glm::distance(t.position(), goal_) < 0.1f) {
-        currentSpeed = engine().random().range(walkSpeed, runSpeed);
+        currentSpeed = (random ? *random : engine().random()).range(walkSpeed, runSpeed);
         // A drawn speed practically never equals the top one: the faster half runs.
         if (animator) animator->setBool("Sprinting", currentSpeed > 0.5f * (walkSpeed + runSpeed));
         pickGoal();

@@ -1,7 +1,10 @@
 #pragma once
+#include <optional>
+
 #include <glm/vec3.hpp>
 
 #include "platform/engine/component.h"
+#include "platform/engine/random.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/template.h"
 
@@ -26,6 +29,8 @@ public:
     float currentSpeed = 0.0f;
     float fireTimer = 0.0f;
     glm::vec3 initialPosition{0.0f};
+    // A stream of its own keeps scenery from moving the run's draws; the run's when unset.
+    std::optional<eng::Random> random;
 
     // Where it walks now; a new one is drawn each time it gets there.
     glm::vec3 goal() const { return goal_; }

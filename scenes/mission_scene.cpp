@@ -86,6 +86,7 @@
 #include "scenes/balance_hud.h"
 #include "scenes/match_scene.h"
 #include "scenes/mission_ui.h"
+#include "scenes/scenery.h"
 #include "scenes/tables/guns.h"
 #include "scenes/maps/map_file.h"
 #include "scenes/tables/pickups.h"
@@ -817,6 +818,8 @@ void buildGameplayScene(eng::Engine& e, const MapFile& layout, int map, bool mat
     opening.fPSPlayer = fps;
     opening.levelLoadFadeRef = fade;
     if (camera) camera->setEnabled(false);
+
+    buildScenery(e, layout, mainCamera);
 
     if (match) {
         buildMatch(e, {&gameController, &canvas, &controls, &fps, &spawner, map});

@@ -241,6 +241,8 @@ class Map:
                "bounds": {"min": [-self.half, -1, -self.half], "max": [self.half, 30, self.half]},
                "geometry": self.geometry, "cover": self.cover, "spawns": self.spawns,
                "weather": self.weather}
+        if self.name in SCENERY:
+            doc["scenery"] = SCENERY[self.name]
         if self.kind == "mission":
             doc["pickups"] = self.pickups
             doc["airDrop"] = self.air_drop
@@ -275,6 +277,57 @@ def compact(doc):
             lines.append(f' "{key}": ' + json.dumps(value) + end)
     lines.append("}")
     return "\n".join(lines) + "\n"
+
+
+# --- scenery round the fights ---------------------------------------------------------------
+# Helicopters and ships out of reach over the roofs and the sea, the storm's lightning where it
+# rains, water that scrolls, signs that face the player, and drill squads at the deathmatch bases
+# (the soldier pool and the pre-built enemy list): nothing of it collides or shoots.
+SCENERY = {
+    "Mission1": [
+        {"kind": "lightning", "name": "Storm", "position": [0, 60, 0]},
+        {"kind": "helicopter", "name": "Helicopter1", "position": [60, 45, 0], "target": [0, 45, 0], "radius": 60},
+        {"kind": "billboard", "name": "MarketSign", "position": [0, 4.5, 14], "size": [3, 1.5]},
+    ],
+    "Mission2": [
+        {"kind": "lightning", "name": "Storm", "position": [0, 60, 40]},
+        {"kind": "water", "name": "Harbour", "position": [0, -0.3, 180], "size": [400, 210]},
+        {"kind": "ship", "name": "Freighter", "position": [-160, 0, 170], "yaw": 90, "target": [40, 0, 130]},
+        {"kind": "ship", "name": "Tug", "position": [190, 0, 230], "yaw": 240, "target": [70, 0, 100]},
+        {"kind": "helicopter", "name": "Helicopter1", "position": [50, 50, 120], "target": [0, 50, 120], "radius": 50},
+        {"kind": "billboard", "name": "DockSign", "position": [0, 5, 62], "size": [4, 2]},
+    ],
+    "Mission3": [
+        {"kind": "lightning", "name": "Storm", "position": [0, 60, 0]},
+        {"kind": "helicopter", "name": "Helicopter1", "position": [85, 40, 0], "target": [0, 40, 0], "radius": 85},
+        {"kind": "helicopter", "name": "Helicopter2", "position": [-95, 55, 0], "target": [0, 55, 0], "radius": 95},
+        {"kind": "sign", "name": "Searchlight", "position": [0, 9, -66], "size": [1, 1]},
+    ],
+    "Mission4": [
+        {"kind": "lightning", "name": "Storm", "position": [0, 60, -40]},
+        {"kind": "helicopter", "name": "Helicopter1", "position": [70, 45, -40], "target": [0, 45, -40], "radius": 70},
+        {"kind": "billboard", "name": "FactorySign", "position": [0, 10, -12], "size": [6, 2]},
+    ],
+    "Deathmatch1": [
+        {"kind": "helicopter", "name": "Helicopter1", "position": [70, 45, 0], "target": [0, 45, 0], "radius": 70},
+        {"kind": "squad", "name": "DrillA", "position": [-56, 0, 24], "count": 4, "radius": 1.5},
+        {"kind": "sentries", "name": "DrillB", "position": [56, 0, -24], "yaw": 180, "count": 4, "radius": 1.5},
+    ],
+    "Deathmatch2": [
+        {"kind": "helicopter", "name": "Helicopter1", "position": [75, 50, 0], "target": [0, 50, 0], "radius": 75},
+        {"kind": "billboard", "name": "GateSign", "position": [0, 6, 0], "size": [4, 2]},
+    ],
+    "Deathmatch3": [
+        {"kind": "lightning", "name": "Storm", "position": [0, 60, 0]},
+        {"kind": "sign", "name": "SignalLamp", "position": [0, 8, 40], "size": [0.6, 0.6]},
+    ],
+    "Deathmatch4": [
+        {"kind": "lightning", "name": "Storm", "position": [0, 60, 0]},
+        {"kind": "water", "name": "Pond", "position": [0, 0.02, 70], "size": [30, 16]},
+        {"kind": "squad", "name": "DrillA", "position": [-56, 0, -24], "count": 3, "radius": 1.5},
+        {"kind": "sentries", "name": "DrillB", "position": [56, 0, 24], "yaw": 180, "count": 3, "radius": 1.5},
+    ],
+}
 
 
 # --- the maps ---------------------------------------------------------------------------------

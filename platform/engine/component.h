@@ -35,6 +35,8 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Made before any component with a larger number.
+    std::uint64_t creationOrder() const { return seq_; }
 
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(RoutineHandle handle);

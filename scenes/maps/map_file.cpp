@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -263,6 +264,30 @@ PickupKind pickupKind(const Field& f) {
     return it->second;
 }
 
+SceneryPiece readScenery(const Field& f) {
+    static const std::set<std::string> kinds = {"helicopter", "ship",      "lightning", "water",
+                                                "billboard",  "sign",      "squad",     "sentries"};
+    SceneryPiece s;
+    s.kind = f["kind"].text();
+    if (!kinds.contains(s.kind)) f["kind"].fail("unknown scenery \"" + s.kind + "\"");
+    s.name = f["name"].text();
+    if (s.name.empty()) f["name"].fail("must not be empty");
+    s.position = f["position"].vec3();
+    if (f.has("yaw")) s.yawDegrees = f["yaw"].number();
+    if (s.kind == "helicopter" || s.kind == "ship") s.target = f["target"].vec3();
+    if (s.kind == "helicopter" || s.kind == "squad" || s.kind == "sentries")
+        s.radius = f["radius"].positive();
+    if (s.kind == "water") {
+        const auto a = f["size"].sizes<2>();
+        s.size = {a[0], a[1]};
+    } else if ((s.kind == "billboard" || s.kind == "sign") && f.has("size")) {
+        const auto a = f["size"].sizes<2>();
+        s.size = {a[0], a[1]};
+    }
+    if (s.kind == "squad" || s.kind == "sentries") s.count = f["count"].integer(1, 20);
+    return s;
+}
+
 void requirePoints(const Field& root, const char* group, const std::vector<SpawnPoint>& points) {
     if (points.empty()) root["spawns"][group].fail("needs at least one point");
 }
@@ -331,6 +356,20 @@ MapFile parseMap(std::string_view text, const std::string& file) {
             if (k != "rain" && k != "fog") o["kind"].fail("must be \"rain\" or \"fog\"");
             map.weather.push_back({k, o["position"].vec3()});
         }
+
+    if (auto scenery = root.optional("scenery")) {
+        std::set<std::string> names;
+        for (const Field& s : scenery->items()) {
+            map.scenery.push_back(readScenery(s));
+            if (!names.insert(map.scenery.back().name).second)
+                s["name"].fail("another piece has the name \"" + map.scenery.back().name + "\"");
+        }
+        // The pools are class-wide: one squad of each a scene.
+        for (const char* pool : {"squad", "sentries"})
+            if (std::count_if(map.scenery.begin(), map.scenery.end(),
+                              [pool](const SceneryPiece& p) { return p.kind == pool; }) > 1)
+                root["scenery"].fail(std::string("more than one ") + pool);
+    }
 
     if (map.kind == MapKind::Mission) {
         for (const Field& p : root["pickups"].items())

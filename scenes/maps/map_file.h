@@ -41,6 +41,19 @@ struct WeatherObject {
     glm::vec3 position{0.0f};
 };
 
+// A piece of scenery the scene places round the fight: it moves, flashes or faces the view, and
+// takes no part in the fight (no collider, no gun, no draw from the run's generator).
+struct SceneryPiece {
+    std::string kind;  // helicopter, ship, lightning, water, billboard, sign, squad, sentries
+    std::string name;
+    glm::vec3 position{0.0f};
+    float yawDegrees = 0.0f;
+    glm::vec3 target{0.0f};  // ship: where it sails; helicopter: the middle it circles
+    glm::vec2 size{0.0f};    // water: the surface; billboard and sign: the face
+    float radius = 0.0f;     // helicopter: its circle; squad and sentries: how far each wanders
+    int count = 0;           // squad and sentries: soldiers brought out
+};
+
 struct MapBounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
@@ -71,6 +84,7 @@ struct MapFile {
     std::vector<SpawnPoint> teamA;         // deathmatch
     std::vector<SpawnPoint> teamB;
     std::vector<WeatherObject> weather;
+    std::vector<SceneryPiece> scenery;
     std::vector<PickupPlace> pickups;
     std::vector<SpawnPoint> airDrop;  // the aircraft's ways in
     std::vector<glm::vec3> introPath;

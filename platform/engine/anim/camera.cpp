@@ -4,15 +4,29 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/anim/visibility.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/engine.h"
 
 namespace eng {
 
 Camera* Camera::main(Engine& engine) {
+    // The cameras that woke are kept in a list; walking the scene is only for one not yet awake.
+    if (Camera* c = engine.service<Visibility>().mainCamera()) return c;
     for (Camera* c : engine.findObjectsOfType<Camera>())
         if (c->isActiveAndEnabled() && c->gameObject().tag() == "MainCamera") return c;
     return nullptr;
+}
+
+void Camera::awake() {
+    engine().service<Visibility>().add(*this);
+    registered_ = true;
+}
+
+void Camera::onDestroy() {
+    if (!registered_) return;
+    registered_ = false;
+    engine().service<Visibility>().remove(*this);
 }
 
 glm::vec2 Camera::screenSize() const {

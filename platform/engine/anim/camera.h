@@ -51,6 +51,10 @@ public:
     // In front of the camera, between the clip planes and inside the screen.
     bool isInView(glm::vec3 world) const;
 
+protected:
+    void awake() override;
+    void onDestroy() override;
+
 private:
     glm::vec2 screenSize() const;
 
@@ -60,6 +64,7 @@ private:
     std::optional<float> aspect_;
     std::optional<glm::mat4> projection_;
     bool occlusionCulling_ = true;
+    bool registered_ = false;
 };
 
 }  // namespace eng

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include <glm/geometric.hpp>
+
 #include "platform/engine/anim/materials.h"
+#include "platform/engine/anim/visibility.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
@@ -21,9 +24,48 @@ SharedMaterial& Renderer::sharedMaterial() {
     return engine().service<Materials>().get(material().name);
 }
 
+void Renderer::awake() {
+    engine().service<Visibility>().add(*this);
+    registered_ = true;
+}
+
+void Renderer::onDestroy() {
+    if (!registered_) return;
+    registered_ = false;
+    engine().service<Visibility>().remove(*this);
+}
+
+void Renderer::setBounds(glm::vec3 centre, glm::vec3 size) {
+    hasBounds_ = true;
+    boundsCentre_ = centre;
+    boundsSize_ = size;
+}
+
+void Renderer::worldBounds(glm::vec3& centre, float& radius) const {
+    const Transform& t = transform();
+    if (!hasBounds_) {
+        centre = t.position();
+        radius = 0.0f;
+        return;
+    }
+    centre = t.transformPoint(boundsCentre_);
+    radius = 0.5f * glm::length(boundsSize_ * glm::abs(t.lossyScale()));
+}
+
 void Renderer::setVisible(bool visible) {
+    byHand_ = true;
+    notify(visible, false);
+}
+
+void Renderer::decideVisible(bool visible) {
+    // An inactive object's components hear nothing; its state still follows.
+    notify(visible, !gameObject().activeInHierarchy());
+}
+
+void Renderer::notify(bool visible, bool silent) {
     if (visible == visible_) return;
     visible_ = visible;
+    if (silent) return;
     // The hooks are protected members of the base; naming them through this class is allowed
     // and still dispatches to each component's own override.
     void (Component::*const hook)() =

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/engine/component.h"
@@ -42,13 +43,35 @@ public:
     // The asset the first slot names, shared with every renderer that names it too.
     SharedMaterial& sharedMaterial();
 
-    // Whether a camera sees it. A change tells every component of the object.
+    // Whether a camera sees it. A change tells every component of the object. The main camera
+    // decides it each frame (eng::Visibility); setting it by hand takes it over from the camera
+    // until handed back.
     bool isVisible() const { return visible_; }
     void setVisible(bool visible);
+    void handVisibilityToCamera() { byHand_ = false; }
+    bool visibilitySetByHand() const { return byHand_; }
+
+    // The box it draws, in its object's frame; without one the camera tests the position alone.
+    void setBounds(glm::vec3 centre, glm::vec3 size);
+    // The sphere round the drawn box in the world (the position and 0 without a box).
+    void worldBounds(glm::vec3& centre, float& radius) const;
+
+protected:
+    void awake() override;
+    void onDestroy() override;
 
 private:
+    friend class Visibility;
+    void decideVisible(bool visible);
+    void notify(bool visible, bool silent);
+
     std::vector<Material> materials_;
     bool visible_ = false;
+    bool byHand_ = false;
+    bool registered_ = false;
+    bool hasBounds_ = false;
+    glm::vec3 boundsCentre_{0.0f};
+    glm::vec3 boundsSize_{0.0f};
 };
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "platform/engine/anim/particles.h"
 #include "platform/engine/anim/renderer.h"
 #include "platform/engine/anim/timeline.h"
+#include "platform/engine/anim/visibility.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/math.h"
@@ -301,3 +302,67 @@ TEST(Camera, MainCameraRaysAndViewportFollowThePose) {
 }
 
 }  // namespace
+
+TEST(Renderer, TheMainCameraDecidesWhatItSeesEachFrame) {
+    Engine e;
+    auto& cam = e.create("Camera");
+    cam.setTag("MainCamera");
+    auto& camera = cam.addComponent<eng::Camera>();
+    camera.setFarClip(100.0f);
+    camera.setAspect(1.0f);
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        glm::vec3 bounds;  // zero: the position alone
+        bool seen;
+    };
+    const std::vector<Case> cases = {
+        {"Ahead", {0, 0, 20}, {0, 0, 0}, true},
+        {"Behind", {0, 0, -20}, {0, 0, 0}, false},
+        {"PastTheFarClip", {0, 0, 120}, {0, 0, 0}, false},
+        {"BigPastTheFarClip", {0, 0, 104}, {10, 10, 10}, true},
+        {"OffToTheSide", {30, 0, 20}, {0, 0, 0}, false},
+        {"SideButReachingIn", {30, 0, 20}, {40, 2, 2}, true},
+    };
+    std::vector<Hooks*> hooks;
+    std::vector<eng::Renderer*> renderers;
+    for (const Case& c : cases) {
+        auto& o = e.create(c.name);
+        o.transform().setPosition(c.at);
+        hooks.push_back(&o.addComponent<Hooks>());
+        auto& r = o.addComponent<eng::Renderer>();
+        if (c.bounds != glm::vec3(0.0f)) r.setBounds(glm::vec3(0.0f), c.bounds);
+        renderers.push_back(&r);
+    }
+    e.frame();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(renderers[i]->isVisible(), cases[i].seen) << cases[i].name;
+        EXPECT_EQ(hooks[i]->seen, cases[i].seen ? std::vector<std::string>{"visible"}
+                                                : std::vector<std::string>{})
+            << cases[i].name;
+    }
+
+    // Turned round, the camera loses what was ahead; one set by hand keeps its setting.
+    renderers[0]->setVisible(true);
+    cam.transform().setRotation(eng::math::angleAxis(180.0f, glm::vec3(0, 1, 0)));
+    e.frame();
+    EXPECT_TRUE(renderers[0]->isVisible());
+    EXPECT_TRUE(renderers[1]->isVisible());
+    EXPECT_FALSE(renderers[3]->isVisible());
+    renderers[0]->handVisibilityToCamera();
+    e.frame();
+    EXPECT_FALSE(renderers[0]->isVisible());
+
+    // A renderer switched off is seen by nobody; with no main camera nothing changes.
+    renderers[1]->setEnabled(false);
+    e.frame();
+    EXPECT_FALSE(renderers[1]->isVisible());
+    renderers[1]->setEnabled(true);
+    cam.setActive(false);
+    e.frame();
+    EXPECT_FALSE(renderers[1]->isVisible());
+    EXPECT_EQ(e.service<eng::Visibility>().rendererCount(), cases.size());
+    e.destroy(renderers[2]);
+    e.frame();
+    EXPECT_EQ(e.service<eng::Visibility>().rendererCount(), cases.size() - 1);
+}

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/session.h"
+#include "periphery/EnemySpawner.h"
+#include "periphery/ObjectPooler.h"
+#include "periphery/WaterMover.h"
+#include "platform/engine/anim/camera.h"
+#include "platform/engine/anim/materials.h"
+#include "platform/engine/anim/renderer.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+
+namespace {
+
+// The maps' scenery in the real gameplay scenes, as `shooter play --mode M` builds them.
+class SceneryInPlay : public ::testing::Test {
+protected:
+    void start(int mode) {
+        runner::Options o;
+        o.store = ":memory:";
+        o.quiet = true;
+        o.mode = mode;
+        session = std::make_unique<runner::Session>(o);
+        session->bootGameplay();
+    }
+    eng::Engine& engine() { return session->engine(); }
+    eng::GameObject& find(const char* path) {
+        eng::GameObject* o = engine().find(path, true);
+        if (!o) throw std::runtime_error(std::string("no ") + path);
+        return *o;
+    }
+    glm::vec3 at(const char* path) { return find(path).transform().position(); }
+
+    std::unique_ptr<runner::Session> session;
+};
+
+TEST_F(SceneryInPlay, ThePortsHelicopterShipsWaterStormAndSignRunThroughALevel) {
+    start(1);
+    const glm::vec3 heli = at("Scenery/Helicopter1");
+    const glm::vec3 ship = at("Scenery/Freighter");
+    const glm::vec3 mooring = at("Scenery/FreighterMooring");
+    eng::GameObject& flash = find("Scenery/Storm/Flash");
+    eng::Renderer& sea = *find("Scenery/Harbour").getComponent<eng::Renderer>();
+    int flashes = 0;
+    bool wasLit = false;
+    float heliTravel = 0.0f;
+    for (double t = 0.0; t < 40.0; t += engine().frameTime()) {
+        session->frame();
+        const bool lit = flash.activeInHierarchy();
+        if (lit && !wasLit) ++flashes;
+        wasLit = lit;
+        heliTravel = std::max(heliTravel, glm::distance(at("Scenery/Helicopter1"), heli));
+    }
+    EXPECT_GT(heliTravel, 60.0f);  // round its circle
+    EXPECT_GT(at("Scenery/Helicopter1").y, 30.0f);  // over the roofs, out of the fight
+    EXPECT_LT(glm::distance(at("Scenery/Freighter"), mooring), glm::distance(ship, mooring) - 100.0f);
+    EXPECT_GE(flashes, 1);
+    EXPECT_NE(sea.sharedMaterial().textureOffset("_MainTex"), glm::vec2(0.0f));
+
+    // The sign turns its face to the camera, level.
+    const eng::Camera* camera = eng::Camera::main(engine());
+    ASSERT_NE(camera, nullptr);
+    const eng::Transform& sign = find("Scenery/DockSign").transform();
+    glm::vec3 toCamera = camera->transform().position() - sign.position();
+    toCamera.y = 0.0f;
+    EXPECT_GT(glm::dot(glm::normalize(toCamera), sign.forward()), 0.999f);
+    // Decided by the camera's view each frame.
+    EXPECT_EQ(find("Scenery/DockSign").getComponent<eng::Renderer>()->isVisible(),
+              camera->isInView(sign.position()));
+}
+
+TEST_F(SceneryInPlay, AMatchMustersTheSoldierPoolAndTheEnemyListAtTheBases) {
+    start(4);
+    for (int i = 0; i < 300; ++i) session->frame();
+    ObjectPooler* pool = ObjectPooler::getSharedInstance();
+    EnemySpawner* list = EnemySpawner::getSharedInstance();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(pool->pooledObjects.size(), 4u);
+    EXPECT_EQ(pool->getPooledObject(), nullptr);  // every one at its post
+    EXPECT_EQ(list->spawnedEnemies.size(), 10u);  // "NUMBER_OF_ENEMIES" unset: ten
+    EXPECT_TRUE(engine().log().seen("TOTAL ENEMIES: 10"));
+    int atBase = 0;
+    for (const auto& e : list->spawnedEnemies)
+        if (e && e->activeInHierarchy()) {
+            ++atBase;
+            EXPECT_LT(glm::distance(e->transform().position(), glm::vec3(56, 0, -24)), 8.0f);
+        }
+    EXPECT_EQ(atBase, 4);
+    EXPECT_GT(glm::distance(at("Scenery/Helicopter1"), glm::vec3(70, 45, 0)), 20.0f);
+}
+
+}  // namespace
