@@ -12,87 +12,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/maps/json_field.h"
+
 namespace scenes {
 
 namespace {
 
 using json = nlohmann::json;
 
-constexpr double kLargest = 5000.0;
 constexpr int kMostPoints = 513;  // along either side of the height grid
 
-// A field of the file being read, with its path for the messages.
-class Field {
-public:
-    Field(const json& value, std::string path, const std::string& file)
-        : value_(value), path_(std::move(path)), file_(file) {}
-
-    [[noreturn]] void fail(const std::string& what) const {
-        throw MapError(file_ + ": " + (path_.empty() ? "" : path_ + ": ") + what);
-    }
-    bool has(const char* key) const { return value_.is_object() && value_.contains(key); }
-    Field operator[](const char* key) const {
-        if (!value_.is_object()) fail("must be an object");
-        const auto it = value_.find(key);
-        if (it == value_.end()) Field(value_, child(key), file_).fail("missing");
-        return Field(*it, child(key), file_);
-    }
-    std::vector<Field> items() const {
-        if (!value_.is_array()) fail("must be an array");
-        std::vector<Field> out;
-        for (std::size_t i = 0; i < value_.size(); ++i)
-            out.emplace_back(value_[i], path_ + "[" + std::to_string(i) + "]", file_);
-        return out;
-    }
-    std::vector<Field> itemsIf(const char* key) const {
-        return has(key) ? (*this)[key].items() : std::vector<Field>{};
-    }
-    double real() const {
-        if (!value_.is_number()) fail("must be a number");
-        const double v = value_.get<double>();
-        if (!std::isfinite(v) || std::abs(v) > kLargest) fail("must lie within -5000..5000");
-        return v;
-    }
-    float number() const { return static_cast<float>(real()); }
-    float positive() const {
-        const float v = number();
-        if (!(v > 0.0f)) fail("must be above 0");
-        return v;
-    }
-    int integer(std::int64_t lo, std::int64_t hi) const {
-        if (!value_.is_number_integer()) fail("must be a whole number");
-        const auto v = value_.get<std::int64_t>();
-        if (v < lo || v > hi) fail("must lie within " + std::to_string(lo) + ".." + std::to_string(hi));
-        return static_cast<int>(v);
-    }
-    std::string text() const {
-        if (!value_.is_string()) fail("must be text");
-        return value_.get<std::string>();
-    }
-    std::vector<double> reals(std::size_t n) const {
-        if (!value_.is_array() || value_.size() != n)
-            fail("must be an array of " + std::to_string(n) + " numbers");
-        std::vector<double> out;
-        for (std::size_t i = 0; i < n; ++i)
-            out.push_back(Field(value_[i], path_ + "[" + std::to_string(i) + "]", file_).real());
-        return out;
-    }
-    glm::vec3 vec3() const {
-        const auto a = reals(3);
-        return {a[0], a[1], a[2]};
-    }
-    glm::vec2 vec2() const {
-        const auto a = reals(2);
-        return {a[0], a[1]};
-    }
-
-private:
-    std::string child(const char* key) const { return path_.empty() ? key : path_ + "." + key; }
-
-    const json& value_;
-    std::string path_;
-    const std::string& file_;
-};
+using mapjson::Field;
 
 // ------------------------------------------------------------------ terrain expansion
 // Kept step for step with scripts/make_air_maps.py, which stands the units on these heights.

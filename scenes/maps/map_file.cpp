@@ -14,6 +14,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "scenes/maps/json_field.h"
+
 namespace scenes {
 
 namespace {
@@ -21,96 +23,9 @@ namespace {
 using json = nlohmann::json;
 
 // Far beyond any map, near enough that a bake stays small.
-constexpr float kLargest = 5000.0f;
 constexpr int kMostSteps = 200;
 
-// A field of the file being read, with its path for the messages.
-class Field {
-public:
-    Field(const json& value, std::string path, const std::string& file)
-        : value_(value), path_(std::move(path)), file_(file) {}
-
-    [[noreturn]] void fail(const std::string& what) const {
-        throw MapError(file_ + ": " + (path_.empty() ? "" : path_ + ": ") + what);
-    }
-
-    bool has(const char* key) const { return value_.is_object() && value_.contains(key); }
-    Field operator[](const char* key) const {
-        if (!value_.is_object()) fail("must be an object");
-        const auto it = value_.find(key);
-        if (it == value_.end()) Field(value_, child(key), file_).fail("missing");
-        return Field(*it, child(key), file_);
-    }
-    std::optional<Field> optional(const char* key) const {
-        if (!has(key)) return std::nullopt;
-        return (*this)[key];
-    }
-
-    // A size: every entry above 0.
-    template <std::size_t N>
-    std::array<float, N> sizes() const {
-        const auto a = numbers<N>();
-        for (float v : a)
-            if (!(v > 0.0f)) fail("every entry must be above 0");
-        return a;
-    }
-
-    std::vector<Field> items() const {
-        if (!value_.is_array()) fail("must be an array");
-        std::vector<Field> out;
-        for (std::size_t i = 0; i < value_.size(); ++i)
-            out.emplace_back(value_[i], path_ + "[" + std::to_string(i) + "]", file_);
-        return out;
-    }
-
-    float number() const {
-        if (!value_.is_number()) fail("must be a number");
-        const double v = value_.get<double>();
-        if (!std::isfinite(v) || std::abs(v) > kLargest)
-            fail("must lie within -" + std::to_string(static_cast<int>(kLargest)) + ".." +
-                 std::to_string(static_cast<int>(kLargest)));
-        return static_cast<float>(v);
-    }
-    float positive() const {
-        const float v = number();
-        if (!(v > 0.0f)) fail("must be above 0");
-        return v;
-    }
-    int integer(int lo, int hi) const {
-        if (!value_.is_number_integer()) fail("must be a whole number");
-        const auto v = value_.get<std::int64_t>();
-        if (v < lo || v > hi) fail("must lie within " + std::to_string(lo) + ".." + std::to_string(hi));
-        return static_cast<int>(v);
-    }
-    std::string text() const {
-        if (!value_.is_string()) fail("must be text");
-        return value_.get<std::string>();
-    }
-    template <std::size_t N>
-    std::array<float, N> numbers() const {
-        if (!value_.is_array() || value_.size() != N)
-            fail("must be an array of " + std::to_string(N) + " numbers");
-        std::array<float, N> out{};
-        for (std::size_t i = 0; i < N; ++i)
-            out[i] = Field(value_[i], path_ + "[" + std::to_string(i) + "]", file_).number();
-        return out;
-    }
-    glm::vec3 vec3() const {
-        const auto a = numbers<3>();
-        return {a[0], a[1], a[2]};
-    }
-    glm::vec2 vec2() const {
-        const auto a = numbers<2>();
-        return {a[0], a[1]};
-    }
-
-private:
-    std::string child(const char* key) const { return path_.empty() ? key : path_ + "." + key; }
-
-    const json& value_;
-    std::string path_;
-    const std::string& file_;
-};
+using mapjson::Field;
 
 glm::quat yawRotation(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
