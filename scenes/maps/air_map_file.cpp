@@ -271,12 +271,7 @@ std::vector<bool> AirMapFile::activeAtStart() const {
 }
 
 AirMapFile parseAirMap(std::string_view text, const std::string& file) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw MapError(file + ": not JSON: " + e.what());
-    }
+    const json doc = mapjson::parseDocument(text, file);
     const Field root(doc, "", file);
     AirMapFile map;
     map.name = root["name"].text();

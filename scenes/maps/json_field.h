@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -114,5 +115,14 @@ private:
     std::string path_;
     const std::string& file_;
 };
+
+// The file's text as JSON, or MapError saying why not.
+inline nlohmann::json parseDocument(std::string_view text, const std::string& file) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw MapError(file + ": not JSON: " + e.what());
+    }
+}
 
 }  // namespace scenes::mapjson

@@ -210,12 +210,7 @@ void requirePoints(const Field& root, const char* group, const std::vector<Spawn
 }  // namespace
 
 MapFile parseMap(std::string_view text, const std::string& file) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw MapError(file + ": not JSON: " + e.what());
-    }
+    const json doc = mapjson::parseDocument(text, file);
     const Field root(doc, "", file);
     MapFile map;
     map.name = root["name"].text();
