@@ -295,6 +295,23 @@ std::optional<AirPilot::Target> AirPilot::currentTarget(glm::vec3 from, glm::vec
     return pickTarget(from, forward);
 }
 
+std::optional<glm::vec3> AirPilot::nearestPickup(glm::vec3 me) const {
+    std::optional<glm::vec3> best;
+    float nearest = 700.0f;
+    for (eng::GameObject* root : engine_.roots()) {
+        const auto visit = [&](eng::GameObject& o) {
+            if (!o.activeInHierarchy() || o.name().find("HealthPickUp") == std::string::npos) return;
+            const float d = glm::length(o.transform().position() - me);
+            if (d < nearest) {
+                nearest = d;
+                best = o.transform().position();
+            }
+        };
+        visit(*root);
+    }
+    return best;
+}
+
 float AirPilot::groundBelow(glm::vec3 at) const {
     const auto hit = engine_.service<eng::Physics>().raycast(
         {at.x, at.y + 500.0f, at.z}, {0.0f, -1.0f, 0.0f}, 2000.0f,
@@ -311,7 +328,13 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
     // the unexplored middle of the area, where the objective's areas and units lie.
     glm::vec3 goal{0.0f, me.y, 0.0f};
     std::optional<Target> target;
-    if (!shown(ui::OutOfArea)) {
+    // Hurt: a health pickup in sight is worth the detour, down to where it lies.
+    const auto* ownHealth = aircraft.getComponent<HealthController>();
+    std::optional<glm::vec3> pickup;
+    if (ownHealth && ownHealth->health < 0.55f) pickup = nearestPickup(me);
+    if (pickup && !shown(ui::OutOfArea)) {
+        goal = *pickup;
+    } else if (!shown(ui::OutOfArea)) {
         if (GameController::Static && GameController::Static->PresentMission == Missions::Detect_2_Areas) {
             float nearest = std::numeric_limits<float>::max();
             for (const auto& area : scenes::airMissionMap(engine_.activeSceneIndex()).areas) {
@@ -410,7 +433,12 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
                 wantPitch = std::max(wantPitch, std::clamp((target->position.y + 40.0f - me.y) / 30.0f, -0.6f, 0.8f));
         }
     }
-    if (height < kLowestHeight) {
+    if (pickup && !shown(ui::OutOfArea)) {
+        const float left = glm::length(flat(*pickup - me));
+        throttle = left > 150.0f ? throttle : std::max(0.3f, left / 150.0f);
+        wantPitch = std::clamp((pickup->y + (left < 80.0f ? 1.0f : 25.0f) - me.y) / 25.0f, -0.8f, 0.8f);
+        aiming = false;
+    } else if (height < kLowestHeight) {
         wantPitch = std::max(wantPitch, aiming ? wantPitch : 0.8f);
         if (aiming) throttle = -0.4f;  // nose down, backing off climbs away from the ground
     }

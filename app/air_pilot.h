@@ -56,6 +56,8 @@ private:
     bool shown(std::string_view path) const;
     void tap(std::string_view path);
     float groundBelow(glm::vec3 at) const;
+    // The nearest health pickup on the field, if one is near enough to fetch.
+    std::optional<glm::vec3> nearestPickup(glm::vec3 me) const;
     // Where to hover to shoot at a gun target from: none when there is nowhere.
     std::optional<glm::vec3> standOff(glm::vec3 target, glm::vec3 me);
 
