@@ -312,11 +312,13 @@ std::optional<glm::vec3> AirPilot::nearestPickup(glm::vec3 me) const {
     return best;
 }
 
+// The ground or the sea under a point, as the mission's map lays them out: what the pilot
+// sees below, read off the map rather than cast for every frame.
 float AirPilot::groundBelow(glm::vec3 at) const {
-    const auto hit = engine_.service<eng::Physics>().raycast(
-        {at.x, at.y + 500.0f, at.z}, {0.0f, -1.0f, 0.0f}, 2000.0f,
-        (1u << scenes::kAirTerrainLayer) | (1u << scenes::kAirWaterLayer));
-    return hit ? hit->point.y : -1000.0f;
+    const scenes::AirMapFile& map = scenes::airMissionMap(engine_.activeSceneIndex());
+    float top = map.terrain.covers(at.x, at.z) ? map.terrain.heightAt(at.x, at.z) : -1000.0f;
+    if (map.water && map.water->covers(at.x, at.z)) top = std::max(top, map.water->level);
+    return top;
 }
 
 void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
