@@ -14,5 +14,7 @@ inline constexpr std::string_view Start = "CalibrationCanvas/Panel/Start";
 inline constexpr std::string_view Stick = "HudCanvas/Hud/Controls/Stick";
 inline constexpr std::string_view FireButton = "HudCanvas/Hud/Controls/Firebutton";
 inline constexpr std::string_view MissileButton = "HudCanvas/Hud/Controls/MissileFireButton";
+// "Hit + N" while hits come, blank again 1.5 s after the last.
+inline constexpr std::string_view HitCount = "HudCanvas/Hud/HitCount";
 
 }  // namespace scenes::aircombat::flight_ui

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "aircombat/CoinsUiPunch.h"
 #include "aircombat/SoundController.h"
 #include "aircombat/ZorvButton.h"
 #include "aircombat/ZorvTweener.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/physics/rigidbody.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
 #include "scenes/aircombat/aircraft.h"
 #include "scenes/aircombat/flight_ui.h"
 #include "scenes/aircombat/mission_hud.h"
@@ -111,8 +113,13 @@ void buildCalibration(eng::Engine& e, Zorv_InGameUiController& hud) {
     hud.AceelMenu = canvas;
 }
 
-// The stick and the two fire buttons, on the HUD.
+// The stick and the two fire buttons, and the hit counter that punches up with every hit.
 void buildControls(eng::Engine& e, Zorv_InGameUiController& hud) {
+    auto& hits = panel(e, *hud.HudMenu, leaf(flight_ui::HitCount), true);
+    auto& text = hits.addComponent<eng::ui::Text>();
+    auto& punch = hits.addComponent<ZorvTweener>();
+    punch.PlayTweenOnStart = false;
+    hits.addComponent<CoinsUiPunch>().ui = text;
     auto& controls = panel(e, *hud.HudMenu, "Controls", true);
     auto& stick = panel(e, controls, leaf(flight_ui::Stick), true);
     stick.addComponent<JoystickMobile>().MovementRange = 100;

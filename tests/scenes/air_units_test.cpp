@@ -23,7 +23,10 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/tap.h"
+#include "platform/engine/ui/text.h"
 #include "scenes/aircombat/aircraft.h"
+#include "scenes/aircombat/flight_ui.h"
 #include "scenes/aircombat/mission_scene.h"
 #include "scenes/build_lists.h"
 #include "scenes/maps/air_map_file.h"
@@ -251,6 +254,21 @@ TEST_F(AirUnits, TheGunsRoundsAndHomingMissilesReachTheAircraftFlownNearThem) {
     EXPECT_GT(missileHits, 0);
     // Each missile takes a tenth; what went beyond that came from the rounds.
     EXPECT_LT(health.health, 100.0f - 0.1f * static_cast<float>(missileHits) - 0.1f);
+}
+
+TEST_F(AirUnits, TheHudsHitCounterPunchesUpWithEachHitAndClearsAfterwards) {
+    load(1);
+    // Through the calibration screen, which shows the HUD.
+    ASSERT_TRUE(eng::ui::tap(engine, scenes::aircombat::flight_ui::Start));
+    runFor(2.5);
+    const auto text = [this] {
+        return engine.find(scenes::aircombat::flight_ui::HitCount, true)->getComponent<eng::ui::Text>()->text();
+    };
+    ZorvEvents::ZorvActionCall.emit(std::string("HitCount"));
+    ZorvEvents::ZorvActionCall.emit(std::string("HitCount"));
+    EXPECT_EQ(text(), "Hit + 2");
+    runFor(1.6);
+    EXPECT_EQ(text(), "");
 }
 
 }  // namespace
