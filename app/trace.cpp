@@ -9,6 +9,9 @@
 #include <string_view>
 #include <utility>
 
+#include "aircombat/flight/PlayerControl.h"
+#include "aircombat/health/HealthController.h"
+#include "aircombat/mission/GameController.h"
 #include "deathmatch/TDMManager.h"
 #include "menu/SoundMananger.h"
 #include "mission/CountManager.h"
@@ -153,6 +156,7 @@ void TraceWriter::frame(eng::Engine& e) {
     std::string& out = line_;
     out.clear();
     out += '{';
+    if (writeAir()) out += ',';
     key(out, "audio");
     writeAudio(e);
     out += ',';
@@ -270,6 +274,44 @@ void TraceWriter::writePanels(eng::Engine& e) {
         }
     }
     out += ']';
+}
+
+// An air-combat mission's aircraft and what it has destroyed; nothing in the shooter's scenes.
+bool TraceWriter::writeAir() {
+    const GameController* rules = GameController::Static.get();
+    if (!rules) return false;
+    std::string& out = line_;
+    key(out, "air");
+    out += '{';
+    key(out, "aircraft");
+    const eng::GameObject* plane = rules->playerObj.get();
+    if (!plane) {
+        out += "null";
+    } else {
+        out += '{';
+        if (const auto* health = plane->getComponent<HealthController>()) {
+            key(out, "health");
+            put(out, health->health);
+            out += ',';
+        }
+        key(out, "position");
+        putPosition(out, *plane);
+        if (const auto* control = rules->PlayerScript.get()) {
+            out += ',';
+            key(out, "state");
+            put(out, static_cast<std::int64_t>(control->currenPlayerState));
+        }
+        out += '}';
+    }
+    out += ',';
+    key(out, "destroyed");
+    put(out, std::int64_t{rules->DestroyedTurretCount + rules->DestroyedTowerCount + rules->DestroyedShipCount +
+                          rules->DestroyedTankerCount + rules->DestroyedBossCount});
+    out += ',';
+    key(out, "mission");
+    put(out, static_cast<std::int64_t>(rules->PresentMission));
+    out += '}';
+    return true;
 }
 
 void TraceWriter::writePlayer() {

@@ -36,6 +36,7 @@ private:
     void writeAudio(eng::Engine& engine);
     void writePanels(eng::Engine& engine);
     void writePlayer();
+    bool writeAir();
     void writeSoldiers(eng::Engine& engine);
 
     std::string reason(int error) const;

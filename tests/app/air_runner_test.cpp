@@ -2,6 +2,8 @@
 // from its menu, its own store, and the balance report over its missions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -45,6 +47,27 @@ TEST_F(AirRunner, MissionOneIsFlownToItsScoreCardAndItsCoinsReachTheWallet) {
     const auto again = play("--level 1 --seed 2");
     EXPECT_EQ(again["runs"][0]["score"], m["score"]);
     EXPECT_EQ(again["runs"][0]["seconds"], m["seconds"]);
+}
+
+TEST_F(AirRunner, TheTraceFollowsTheAircraftAndWhatItDestroyed) {
+    const auto trace = dir_ / "air.jsonl";
+    play("--level 1 --seed 2 --trace '" + trace.string() + "' --trace-every 30");
+    std::ifstream in(trace);
+    std::string line;
+    int lines = 0, alive = 0, destroyed = 0;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line);
+        ++lines;
+        ASSERT_TRUE(j.contains("air")) << line;
+        const auto& air = j["air"];
+        // Mission 0 until it is over, Ended (15) after.
+        EXPECT_TRUE(air["mission"] == 0 || air["mission"] == 15) << line;
+        if (!air["aircraft"].is_null() && air["aircraft"]["state"] == 1) ++alive;
+        destroyed = std::max(destroyed, air["destroyed"].get<int>());
+    }
+    EXPECT_GT(lines, 30);
+    EXPECT_GT(alive, 20) << "flown for most of the mission";
+    EXPECT_EQ(destroyed, 6);
 }
 
 TEST_F(AirRunner, FromTheMenuTheBonusAMissionAndHome) {
