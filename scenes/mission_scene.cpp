@@ -394,11 +394,13 @@ SettingsManager& buildSettings(eng::Engine& e, eng::GameObject& gameController,
                                eng::GameObject& pause, eng::GameObject& player) {
     auto& settings = gameController.addComponent<SettingsManager>();
     auto& open = e.create(leaf(ui::SettingsButton), pause).addComponent<eng::ui::Button>();
+    caption(open, "Settings");
     auto& settingsPanel = panel(e, pause, leaf(ui::SettingsPanel), false);
     open.onClick.connect(settingsPanel, [shown = eng::Ref<eng::GameObject>(settingsPanel)] {
         shown->setActive(true);
     });
     auto& back = e.create(leaf(ui::SettingsBack), settingsPanel).addComponent<eng::ui::Button>();
+    caption(back, "Back");
     back.onClick.connect(settingsPanel, [shown = eng::Ref<eng::GameObject>(settingsPanel)] {
         shown->setActive(false);
     });

@@ -25,15 +25,18 @@ namespace {
 
 constexpr int kMissionCount = 15;
 
-// A button that only announces its press; the screens listen by name.
-ZorvButton& announcer(eng::Engine& e, eng::GameObject& parent, const std::string& name) {
-    return e.create(name, parent).addComponent<ZorvButton>();
+// A button that only announces its press; the screens listen by name. It shows its caption.
+ZorvButton& announcer(eng::Engine& e, eng::GameObject& parent, const std::string& name,
+                      const std::string& caption) {
+    auto& o = e.create(name, parent);
+    if (!caption.empty()) label(e, o, "Label", caption);
+    return o.addComponent<ZorvButton>();
 }
 
 // A button that shows one panel and hides another.
 ZorvButton& switcher(eng::Engine& e, eng::GameObject& parent, const std::string& name,
-                     eng::GameObject& show, eng::GameObject& hide) {
-    auto& b = announcer(e, parent, name);
+                     const std::string& caption, eng::GameObject& show, eng::GameObject& hide) {
+    auto& b = announcer(e, parent, name, caption);
     b.SelectedButtonType = ButtonType::TargetActiveDeactiveParent;
     b.ObjectToActivate = show;
     b.ObjectToDeActivate = hide;
@@ -79,9 +82,9 @@ void buildSelection(eng::Engine& e, eng::GameObject& screen, eng::GameObject& ma
 
     auto& menu = panel(e, screen, "Menu", true);
     shop.selectionMenu = menu;
-    shop.selectButtonText = label(e, announcer(e, menu, "Select").gameObject(), "Label", "Select");
-    announcer(e, menu, "Next");
-    announcer(e, menu, "Previous");
+    shop.selectButtonText = label(e, announcer(e, menu, "Select", "").gameObject(), "Label", "Select");
+    announcer(e, menu, "Next", ">");
+    announcer(e, menu, "Previous", "<");
     shop.priceText = label(e, menu, "Price", "Free");
     auto& info = e.create("Info", menu);
     for (int i = 0; i < 3; ++i)
@@ -95,16 +98,16 @@ void buildSelection(eng::Engine& e, eng::GameObject& screen, eng::GameObject& ma
     punch.timetoFinishTween = 0.3f;
     punch.ease = Ease::EaseOutBack;
 
-    shop.backButton = switcher(e, screen, "ShopBack", mainMenu, screen).gameObject();
+    shop.backButton = switcher(e, screen, "ShopBack", "Back", mainMenu, screen).gameObject();
     auto& offer = panel(e, screen, "PurchasePopUp", false);
     shop.purchasePopUp = offer;
     shop.popUpPriceText = label(e, offer, "Question");
-    announcer(e, offer, "Yes");
-    announcer(e, offer, "No");
+    announcer(e, offer, "Yes", "Yes");
+    announcer(e, offer, "No", "No");
     auto& poor = panel(e, screen, "InsufficientFunds", false);
     shop.InsufficientFundsPopUp = poor;
     label(e, poor, "Message", "Not enough coins");
-    announcer(e, poor, "Ok");
+    announcer(e, poor, "Ok", "OK");
     shop.NextMenuObject = missions;
 }
 
@@ -112,19 +115,20 @@ void buildMissions(eng::Engine& e, eng::GameObject& missions, eng::GameObject& s
     for (int n = 1; n <= kMissionCount; ++n) {
         char name[8];
         std::snprintf(name, sizeof name, "Level%02d", n);
-        auto& b = announcer(e, missions, name);
+        auto& b = announcer(e, missions, name, "Mission " + std::to_string(n));
         b.SelectedButtonType = ButtonType::LoadLevel;
         b.levelToLoad = name;
     }
-    switcher(e, missions, "MissionsBack", selection, missions);
+    switcher(e, missions, "MissionsBack", "Back", selection, missions);
 }
 
 void buildUpgrades(eng::Engine& e, eng::GameObject& upgrades, eng::GameObject& mainMenu) {
     auto& rows = panel(e, upgrades, "Rows", true);
-    auto& back = switcher(e, upgrades, "UpgradesBack", mainMenu, upgrades).gameObject();
+    auto& back = switcher(e, upgrades, "UpgradesBack", "Back", mainMenu, upgrades).gameObject();
     auto& noCoins = panel(e, upgrades, "NoCoins", false);
     label(e, noCoins, "Message", "Not enough coins");
     auto& close = e.create("Close", noCoins).addComponent<eng::ui::Button>();
+    caption(close, "Close");
     close.onClick.connect(noCoins, [noCoins = eng::Ref<eng::GameObject>(noCoins),
                                     rows = eng::Ref<eng::GameObject>(rows),
                                     back = eng::Ref<eng::GameObject>(back)] {
@@ -143,7 +147,7 @@ void buildUpgrades(eng::Engine& e, eng::GameObject& upgrades, eng::GameObject& m
         row.onCompleteStringText = label(e, object, "Status");
         row.stringToWriteOnComplete = "MAX";
         row.BuyButtonName = std::string(r.buyName);
-        row.OnCompleteDisableObject = announcer(e, object, std::string(r.buyName)).gameObject();
+        row.OnCompleteDisableObject = announcer(e, object, std::string(r.buyName), "Buy").gameObject();
         row.NoCurrenPopUp = noCoins;
         row.DeactivateMenu = rows;
         row.backbuttonhandler = back;
@@ -163,8 +167,8 @@ void buildMainMenu(eng::Engine& e) {
     auto& selection = panel(e, canvas, "Selection", false);
     auto& missions = panel(e, canvas, "Missions", false);
     auto& upgrades = panel(e, canvas, "Upgrades", false);
-    switcher(e, mainMenu, "Play", selection, mainMenu);
-    switcher(e, mainMenu, "Store", upgrades, mainMenu);
+    switcher(e, mainMenu, "Play", "Play", selection, mainMenu);
+    switcher(e, mainMenu, "Store", "Upgrades", upgrades, mainMenu);
     buildBonus(e, canvas, mainMenu);
     buildSelection(e, selection, mainMenu, missions);
     buildMissions(e, missions, selection);

@@ -35,9 +35,10 @@ eng::ui::Image& image(eng::Engine& e, eng::GameObject& parent, const std::string
 
 // A toolkit button: its press is announced by name, which the HUD's rules read.
 ZorvButton& zorvButton(eng::Engine& e, eng::GameObject& parent, const std::string& name,
-                       ButtonType type = ButtonType::EventGenerator) {
+                       const std::string& caption, ButtonType type = ButtonType::EventGenerator) {
     auto& o = e.create(name, parent);
     o.addComponent<eng::ui::Button>();
+    label(e, o, "Label", caption);
     auto& z = o.addComponent<ZorvButton>();
     z.SelectedButtonType = type;
     return z;
@@ -96,20 +97,20 @@ Zorv_InGameUiController& buildMissionHud(eng::Engine& e, MissionStart startWith)
     auto& pause = panel(e, canvas, "Pause", false);
     hud.ResumeMenu = pause;
     eng::Ref<eng::GameObject> pauseRef = pause;
-    auto& pauseButton = zorvButton(e, hudMenu, "pauseButton", ButtonType::GamePaused);
+    auto& pauseButton = zorvButton(e, hudMenu, "pauseButton", "Pause", ButtonType::GamePaused);
     pauseButton.gameObject().getComponent<eng::ui::Button>()->onClick.connect(
         pauseButton, [pauseRef] { if (pauseRef) pauseRef->setActive(true); });
-    auto& resume = zorvButton(e, pause, "ResumeButton", ButtonType::Gameresumed);
+    auto& resume = zorvButton(e, pause, "ResumeButton", "Resume", ButtonType::Gameresumed);
     resume.gameObject().getComponent<eng::ui::Button>()->onClick.connect(
         resume, [pauseRef] { if (pauseRef) pauseRef->setActive(false); });
-    zorvButton(e, pause, "RetryButton");
-    zorvButton(e, pause, "homeButton");
+    zorvButton(e, pause, "RetryButton", "Retry");
+    zorvButton(e, pause, "homeButton", "Home");
 
     // The mission-complete banner waits for a tap anywhere.
     auto& complete = panel(e, canvas, "MissionComplete", false);
     hud.PreMissionComplete = complete;
     label(e, complete, "Text", "Mission Complete");
-    button(e, complete, "TapToContinue", hud, "TouchComplete");
+    caption(button(e, complete, "TapToContinue", hud, "TouchComplete"), "Tap to continue");
 
     // The score card.
     auto& card = panel(e, canvas, "LevelFinish", false);
@@ -125,9 +126,9 @@ Zorv_InGameUiController& buildMissionHud(eng::Engine& e, MissionStart startWith)
     gameEnd.Star3 = panel(e, card, "Star3", false);
     auto& cardButtons = panel(e, card, "Buttons", false);
     gameEnd.buttonGroup = cardButtons;
-    zorvButton(e, cardButtons, "RetryButton");
-    zorvButton(e, cardButtons, "homeButton");
-    zorvButton(e, cardButtons, "NextLevelButton");
+    zorvButton(e, cardButtons, "RetryButton", "Retry");
+    zorvButton(e, cardButtons, "homeButton", "Home");
+    zorvButton(e, cardButtons, "NextLevelButton", "Next Mission");
 
     // The game-over panel and its summary.
     auto& over = panel(e, canvas, "GameOver", false);
@@ -146,8 +147,8 @@ Zorv_InGameUiController& buildMissionHud(eng::Engine& e, MissionStart startWith)
     fail.MissionInfo_1 = label(e, duel, "Label2");
     fail.DestroyEnemytext_1 = label(e, duel, "Destroyed2");
     fail.TotalEnemiestext_1 = label(e, duel, "Total2");
-    zorvButton(e, over, "RetryButton");
-    zorvButton(e, over, "homeButton");
+    zorvButton(e, over, "RetryButton", "Retry");
+    zorvButton(e, over, "homeButton", "Home");
 
     // The continue-by-video offer.
     auto& offer = panel(e, canvas, "WatchVideo", false);
@@ -158,7 +159,7 @@ Zorv_InGameUiController& buildMissionHud(eng::Engine& e, MissionStart startWith)
     watch.gameEnd = over;
     watch.Watchvediomenu = offer;
     watch.HUD = hudMenu;
-    button(e, offer, "ContinueButton", watch, "ForContinueGame");
+    caption(button(e, offer, "ContinueButton", watch, "ForContinueGame"), "Continue");
 
     // Leaving: the loading panel opens the scene the buttons stored.
     auto& loadingPanel = panel(e, canvas, "Loading", false);
@@ -187,7 +188,7 @@ Zorv_InGameUiController& buildMissionHud(eng::Engine& e, MissionStart startWith)
     tutorial.Hud = hudMenu;
     tutorial.tutorial_info = tutorialPanel;
     label(e, tutorialPanel, "Text", "Tilt to steer, hold fire for the gun, tap for a missile");
-    button(e, tutorialPanel, "OkButton", tutorial, "Show_Info");
+    caption(button(e, tutorialPanel, "OkButton", tutorial, "Show_Info"), "OK");
     return hud;
 }
 

@@ -97,14 +97,17 @@ void buildCalibration(eng::Engine& e, Zorv_InGameUiController& hud) {
     auto& card = panel(e, canvas, "Panel", true);
     auto& slide = card.addComponent<ZorvTweener>();
     slide.PlayTweenOnStart = false;
+    label(e, card, "Title", "How do you hold the phone?");
     const auto modeButton = [&](std::string_view path, std::array<eng::Ref<eng::ui::Image>, 2>& images) {
-        auto& b = button(e, card, leaf(path), screen, "OnButtonPressed", leaf(path)).gameObject();
+        auto& pressed = button(e, card, leaf(path), screen, "OnButtonPressed", leaf(path));
+        caption(pressed, leaf(path) + " degrees");
+        auto& b = pressed.gameObject();
         images[0] = e.create("Highlight", b).addComponent<eng::ui::Image>();
         images[1] = e.create("Plain", b).addComponent<eng::ui::Image>();
     };
     modeButton(flight_ui::Mode30, screen.button30);
     modeButton(flight_ui::Mode70, screen.button70);
-    button(e, card, leaf(flight_ui::Start), screen, "OnButtonPressed", std::string("Start"));
+    caption(button(e, card, leaf(flight_ui::Start), screen, "OnButtonPressed", std::string("Start")), "Start");
     screen.hud = hud.HudMenu;
     screen.missionUi = hud.HudMenu;
     screen.Accelui = card;
@@ -123,8 +126,10 @@ void buildControls(eng::Engine& e, Zorv_InGameUiController& hud) {
     auto& controls = panel(e, *hud.HudMenu, "Controls", true);
     auto& stick = panel(e, controls, leaf(flight_ui::Stick), true);
     stick.addComponent<JoystickMobile>().MovementRange = 100;
-    for (const auto path : {flight_ui::FireButton, flight_ui::MissileButton}) {
+    for (const auto& [path, caption] : {std::pair{flight_ui::FireButton, "Fire"},
+                                        std::pair{flight_ui::MissileButton, "Missile"}}) {
         auto& b = panel(e, controls, leaf(path), true);
+        label(e, b, "Label", caption);
         b.addComponent<ZorvButton>().canVibrate = false;
     }
 }

@@ -55,6 +55,7 @@ eng::ui::Rect& rectOf(eng::GameObject& o) {
 void popUp(eng::Engine& e, eng::GameObject& panel, UIManager& ui, const std::string& message, bool returns) {
     label(e, panel, "Message", message);
     auto& close = e.create("Close", panel).addComponent<eng::ui::Button>();
+    caption(close, "Close");
     close.onClick.connect(panel, [p = eng::Ref<eng::GameObject>(panel)] {
         if (p) p->setActive(false);
     });

@@ -111,14 +111,17 @@ void buildDailyRewardPanel(MenuBuild& build) {
     iface.LevelsCongrats = marker(e, congrats, "Levels");
     iface.isDebug = false;
     iface.panelDebug = debug;
-    const auto plain = [&e](eng::GameObject& parent, const std::string& name) -> eng::ui::Button& {
-        return e.create(name, parent).addComponent<eng::ui::Button>();
+    const auto plain = [&e](eng::GameObject& parent, const std::string& name,
+                            const std::string& text) -> eng::ui::Button& {
+        auto& b = e.create(name, parent).addComponent<eng::ui::Button>();
+        caption(b, text);
+        return b;
     };
-    iface.buttonClaim = plain(daily, "Claim");
-    iface.buttonCloseReward = plain(daily, "Close");
-    iface.buttonAdvanceDay = plain(debug, "AdvanceDay");
-    iface.buttonAdvanceHour = plain(debug, "AdvanceHour");
-    iface.buttonReset = plain(debug, "Reset");
+    iface.buttonClaim = plain(daily, "Claim", "Claim");
+    iface.buttonCloseReward = plain(daily, "Close", "Close");
+    iface.buttonAdvanceDay = plain(debug, "AdvanceDay", "Next day");
+    iface.buttonAdvanceHour = plain(debug, "AdvanceHour", "Next hour");
+    iface.buttonReset = plain(debug, "Reset", "Reset");
 
     auto& manager = controller.addComponent<DailyRewardsManager>();
     manager.dailyRewardsInterface = iface;
@@ -126,7 +129,7 @@ void buildDailyRewardPanel(MenuBuild& build) {
     iface.onClaimPressed.connect(manager, [&manager](int day) { manager.enableCoinsAnimation(day); });
 
     // The video offer arms nothing: the menu's reward dispatch pays it while this panel is up.
-    plain(daily, "Video").bindOperation(build.ui, "watchPanelVideo");
+    plain(daily, "Video", "Watch video").bindOperation(build.ui, "watchPanelVideo");
 }
 
 }  // namespace scenes

@@ -98,6 +98,7 @@ void buildMapSelection(MenuBuild& b) {
         object.addComponent<eng::ui::Rect>().setAnchoredPosition({kMapButtonSpacing * static_cast<float>(map), 0.0f});
         panel(e, object, "Lock", false);  // every map is open
         auto& pick = object.addComponent<eng::ui::Button>();
+        caption(pick, "Map " + std::to_string(map + 1));
         // The map's own mode goes in last, over anything the press wrote before it.
         pick.bindOperation(ui, "onClickMap");
         pick.bindOperation(ui, "SecondAD");
