@@ -59,7 +59,7 @@ float elevation(glm::vec3 v) {
     return glm::degrees(std::atan2(v.y, std::max(1e-3f, glm::length(flat(v)))));
 }
 
-bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, std::string_view prefix) { return s.starts_with(prefix); }
 
 }  // namespace
 
@@ -146,7 +146,7 @@ void AirPilot::think() {
         steer(0.0f, tiltForPitch(0.0f), {0.0f, 0.0f});
         return;
     }
-    fly(*aircraft, *control);
+    fly(*aircraft);
 }
 
 void AirPilot::results(std::int64_t frame) {
@@ -208,31 +208,37 @@ bool AirPilot::wanted(const eng::GameObject& unit) const {
     return false;
 }
 
+// A unit as the pilot aims at it: the middle of what is seen of it, not its foot on the
+// ground; bullets do nothing to turrets and ships.
+AirPilot::Target AirPilot::targetOf(eng::GameObject& unit) {
+    const auto* shape = unit.getComponent<eng::Collider>();
+    const std::string& n = unit.name();
+    return Target{&unit, shape ? shape->bounds().center() : unit.transform().position(),
+                  startsWith(n, "Turret") || startsWith(n, "Ship")};
+}
+
 std::optional<AirPilot::Target> AirPilot::pickTarget(glm::vec3 from, glm::vec3 forward) {
     // The radar shows every enemy unit; the one the objective wants and the nose is nearest to.
     std::optional<Target> best;
     float bestCost = std::numeric_limits<float>::max();
-    const auto consider = [&](eng::GameObject& o, bool objective) {
+    const auto consider = [&](eng::GameObject& o) {
         const auto* health = o.getComponent<HealthController>();
         if (!health || health->health <= 0.0f) return;
-        // The middle of what is seen of it, not its foot on the ground.
-        const auto* shape = o.getComponent<eng::Collider>();
-        const glm::vec3 at = shape ? shape->bounds().center() : o.transform().position();
-        const float distance = glm::length(flat(at - from));
-        const float turn = std::abs(yawBetween(forward, at - from));
+        const Target t = targetOf(o);
+        const float distance = glm::length(flat(t.position - from));
+        const float turn = std::abs(yawBetween(forward, t.position - from));
         // Staying on the target already chosen, unless another is much better.
         const float cost = distance + turn * 4.0f - (o.id() == (target_ ? target_->id() : 0) ? 150.0f : 0.0f);
         if (cost >= bestCost) return;
         bestCost = cost;
-        const std::string& n = o.name();
-        best = Target{&o, at, startsWith(n, "Turret") || startsWith(n, "Ship")};
-        (void)objective;
+        best = t;
     };
-    for (eng::GameObject* o : engine_.findAllWithTag("Enemy"))
-        if (o->activeInHierarchy() && wanted(*o)) consider(*o, true);
+    const std::vector<eng::GameObject*> enemies = engine_.findAllWithTag("Enemy");
+    for (eng::GameObject* o : enemies)
+        if (o->activeInHierarchy() && wanted(*o)) consider(*o);
     if (!best) {  // nothing the objective counts in sight: anything that shoots back
-        for (eng::GameObject* o : engine_.findAllWithTag("Enemy"))
-            if (o->activeInHierarchy()) consider(*o, false);
+        for (eng::GameObject* o : enemies)
+            if (o->activeInHierarchy()) consider(*o);
     }
     return best;
 }
@@ -285,12 +291,8 @@ std::optional<glm::vec3> AirPilot::standOff(glm::vec3 target, glm::vec3 me) {
 std::optional<AirPilot::Target> AirPilot::currentTarget(glm::vec3 from, glm::vec3 forward, std::int64_t frame) {
     eng::GameObject* kept = target_.get();
     const auto* health = kept ? kept->getComponent<HealthController>() : nullptr;
-    if (kept && health && health->health > 0.0f && kept->activeInHierarchy() && frame < nextLook_) {
-        const auto* shape = kept->getComponent<eng::Collider>();
-        const std::string& n = kept->name();
-        return Target{kept, shape ? shape->bounds().center() : kept->transform().position(),
-                      startsWith(n, "Turret") || startsWith(n, "Ship")};
-    }
+    if (kept && health && health->health > 0.0f && kept->activeInHierarchy() && frame < nextLook_)
+        return targetOf(*kept);
     nextLook_ = frame + 10;
     return pickTarget(from, forward);
 }
@@ -321,7 +323,7 @@ float AirPilot::groundBelow(glm::vec3 at) const {
     return top;
 }
 
-void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
+void AirPilot::fly(eng::GameObject& aircraft) {
     const glm::vec3 me = aircraft.transform().position();
     const glm::vec3 forward = aircraft.transform().forward();
     const std::int64_t frame = engine_.time().frameCount();
@@ -468,7 +470,6 @@ void AirPilot::fly(eng::GameObject& aircraft, PlayerControl& control) {
     holdFire(fui::FireButton, gun);
     // A missile a press: pressed, then let go the next frame.
     holdFire(fui::MissileButton, missile && !missileHeld_);
-    (void)control;
 }
 
 }  // namespace runner

@@ -46,7 +46,8 @@ private:
     };
 
     void results(std::int64_t frame);
-    void fly(eng::GameObject& aircraft, PlayerControl& control);
+    void fly(eng::GameObject& aircraft);
+    static Target targetOf(eng::GameObject& unit);
     std::optional<Target> pickTarget(glm::vec3 from, glm::vec3 forward);
     std::optional<Target> currentTarget(glm::vec3 from, glm::vec3 forward, std::int64_t frame);
     bool wanted(const eng::GameObject& unit) const;
