@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/tap.h"
+#include "platform/engine/ui/text.h"
 #include "scenes/aircombat/flight_ui.h"
 #include "scenes/aircombat/mission_ui.h"
 #include "scenes/maps/air_map_file.h"
@@ -40,8 +42,12 @@ constexpr float kCruiseHeight = 45.0f;  // over the ground on the way to a targe
 constexpr float kLowestHeight = 18.0f;  // pull up below this
 constexpr float kGunReach = 320.0f;     // the gun is fired from a hover this far out
 constexpr float kMissileReach = 85.0f;  // a missile finds what is this close ahead of the nose
+constexpr float kSearchAhead = 50.0f;   // the middle of the ball it looks in, ahead of the nose
+constexpr float kSearchBall = 38.0f;    // inside the ball's edge, with room for the target to move
 constexpr float kViewTilt = 10.0f;      // the chase view's tilt at full pitch, degrees
 constexpr float kTurretReach = 270.0f;  // a turret wakes inside this, with a little to spare
+constexpr double kMissileFlight = 2.5;  // seconds a missile that has not hit by then has missed
+constexpr float kCoverCost = 350.0f;    // metres of detour worth one gun fewer firing back
 // The tilt of mode 70: pitch input v is held at this forward-back acceleration.
 float tiltForPitch(float v) { return -0.75f + 0.15f * std::clamp(v, -1.0f, 1.0f); }
 
@@ -114,6 +120,9 @@ void AirPilot::think() {
         gunHeld_ = missileHeld_ = false;
         pitchInput_ = 0.0f;
         target_.reset();
+        fired_.clear();
+        hitsShown_ = 0;
+        missilesShown_ = -1;
     }
     if (!engine_.focused()) return;
     const std::int64_t frame = engine_.time().frameCount();
@@ -208,6 +217,11 @@ bool AirPilot::wanted(const eng::GameObject& unit) const {
     return false;
 }
 
+bool AirPilot::shoots(const eng::GameObject& unit) {
+    const auto* health = unit.getComponent<HealthController>();
+    return health && health->health > 0.0f && (startsWith(unit.name(), "Turret") || startsWith(unit.name(), "Boss"));
+}
+
 // A unit as the pilot aims at it: the middle of what is seen of it, not its foot on the
 // ground; bullets do nothing to turrets and ships.
 AirPilot::Target AirPilot::targetOf(eng::GameObject& unit) {
@@ -221,19 +235,27 @@ std::optional<AirPilot::Target> AirPilot::pickTarget(glm::vec3 from, glm::vec3 f
     // The radar shows every enemy unit; the one the objective wants and the nose is nearest to.
     std::optional<Target> best;
     float bestCost = std::numeric_limits<float>::max();
+    const std::vector<eng::GameObject*> enemies = engine_.findAllWithTag("Enemy");
+    // The guns on the radar: a target under other guns' cover waits until they are taken out.
+    std::vector<std::pair<std::uint64_t, glm::vec3>> guns;
+    for (eng::GameObject* o : enemies)
+        if (o->activeInHierarchy() && shoots(*o)) guns.emplace_back(o->id(), o->transform().position());
     const auto consider = [&](eng::GameObject& o) {
         const auto* health = o.getComponent<HealthController>();
         if (!health || health->health <= 0.0f) return;
         const Target t = targetOf(o);
         const float distance = glm::length(flat(t.position - from));
         const float turn = std::abs(yawBetween(forward, t.position - from));
+        int covering = 0;
+        for (const auto& [id, gun] : guns)
+            if (id != o.id() && glm::length(flat(gun - t.position)) < kTurretReach) ++covering;
         // Staying on the target already chosen, unless another is much better.
-        const float cost = distance + turn * 4.0f - (o.id() == (target_ ? target_->id() : 0) ? 150.0f : 0.0f);
+        const float cost = distance + turn * 4.0f + static_cast<float>(covering) * kCoverCost -
+                           (o.id() == (target_ ? target_->id() : 0) ? 150.0f : 0.0f);
         if (cost >= bestCost) return;
         bestCost = cost;
         best = t;
     };
-    const std::vector<eng::GameObject*> enemies = engine_.findAllWithTag("Enemy");
     for (eng::GameObject* o : enemies)
         if (o->activeInHierarchy() && wanted(*o)) consider(*o);
     if (!best) {  // nothing the objective counts in sight: anything that shoots back
@@ -249,12 +271,8 @@ std::optional<glm::vec3> AirPilot::standOff(glm::vec3 target, glm::vec3 me) {
     postFrame_ = frame;
     postFor_ = target;
     shooters_.clear();
-    for (eng::GameObject* o : engine_.findAllWithTag("Enemy")) {
-        const auto* health = o->getComponent<HealthController>();
-        if (o->activeInHierarchy() && health && health->health > 0.0f &&
-            (startsWith(o->name(), "Turret") || startsWith(o->name(), "Boss")))
-            shooters_.push_back(o->transform().position());
-    }
+    for (eng::GameObject* o : engine_.findAllWithTag("Enemy"))
+        if (o->activeInHierarchy() && shoots(*o)) shooters_.push_back(o->transform().position());
     const scenes::AirMapFile& map = scenes::airMissionMap(engine_.activeSceneIndex());
     glm::vec3 away = flat(me - target);
     away = glm::length(away) > 1.0f ? glm::normalize(away) : glm::vec3(0.0f, 0.0f, -1.0f);
@@ -312,6 +330,24 @@ std::optional<glm::vec3> AirPilot::nearestPickup(glm::vec3 me) const {
         visit(*root);
     }
     return best;
+}
+
+// The stock leaves about one miss a target on the hardest missions: no more than two are let
+// go before they are seen to hit (the hit counter steps up) or have flown long enough to miss.
+int AirPilot::missilesInFlight() {
+    int shown = 0;
+    if (const eng::GameObject* o = engine_.find(fui::HitCount, true))
+        if (const auto* text = o->getComponent<eng::ui::Text>()) {
+            const std::string& words = text->text();
+            if (const auto plus = words.rfind('+'); plus != std::string::npos)
+                shown = std::atoi(words.c_str() + plus + 1);
+        }
+    int landed = shown >= hitsShown_ ? shown - hitsShown_ : shown;
+    hitsShown_ = shown;
+    while (landed-- > 0 && !fired_.empty()) fired_.pop_front();
+    const double now = engine_.time().time();
+    while (!fired_.empty() && now - fired_.front() > kMissileFlight) fired_.pop_front();
+    return static_cast<int>(fired_.size());
 }
 
 // The ground or the sea under a point, as the mission's map lays them out: what the pilot
@@ -413,6 +449,9 @@ void AirPilot::fly(eng::GameObject& aircraft) {
                 // away towards the target and the aircraft can come down.
                 levelOff = height <= 26.0f;
                 throttle = levelOff ? 0.4f : 0.3f;
+            } else if (target->missilesOnly) {
+                // Where the missile's ball lies: over it, back off; short of it, creep in.
+                throttle = distance < kSearchAhead * 0.8f ? -0.3f : distance > kSearchAhead * 1.3f ? 0.3f : 0.0f;
             } else if (!post && distance < reach * 0.85f) {
                 throttle = -0.3f;
             } else {
@@ -464,12 +503,22 @@ void AirPilot::fly(eng::GameObject& aircraft) {
     const bool steady = frame - targetSince_ > static_cast<std::int64_t>(10 + (1.0 - skill_) * 40);
     const bool shoot = onSight && target && steady;
     const bool gun = shoot && !target->missilesOnly;
-    const bool missile = target && steady && target->missilesOnly && distance < kMissileReach &&
-                         std::abs(yawError) < 12.0f && hud &&
-                         hud->NumberOfMissiles > 0 && !Zorv_InGameUiController::isMissileLoaded;
+    // A missile looks for its target in a ball just ahead of the nose once its fuse has run:
+    // let go when the target sits well inside it.
+    const bool inBall = target && glm::length(target->position - (me + forward * kSearchAhead)) < kSearchBall;
+    const int inFlight = missilesInFlight();  // read every frame: the counter blanks 1.5 s after a hit
+    const bool missile = target && steady && target->missilesOnly && inBall && hud && hud->NumberOfMissiles > 0 &&
+                         !Zorv_InGameUiController::isMissileLoaded && inFlight < 2;
     holdFire(fui::FireButton, gun);
     // A missile a press: pressed, then let go the next frame.
-    holdFire(fui::MissileButton, missile && !missileHeld_);
+    const bool press = missile && !missileHeld_;
+    holdFire(fui::MissileButton, press);
+    // Counted off the HUD's stock: a press inside the reload lets nothing go.
+    if (hud) {
+        if (missilesShown_ >= 0 && missilesShown_ - hud->NumberOfMissiles <= 2)
+            for (int k = hud->NumberOfMissiles; k < missilesShown_; ++k) fired_.push_back(engine_.time().time());
+        missilesShown_ = hud->NumberOfMissiles;
+    }
 }
 
 }  // namespace runner

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ private:
     void results(std::int64_t frame);
     void fly(eng::GameObject& aircraft);
     static Target targetOf(eng::GameObject& unit);
+    // A live turret or boss: what fires back.
+    static bool shoots(const eng::GameObject& unit);
     std::optional<Target> pickTarget(glm::vec3 from, glm::vec3 forward);
     std::optional<Target> currentTarget(glm::vec3 from, glm::vec3 forward, std::int64_t frame);
     bool wanted(const eng::GameObject& unit) const;
@@ -57,6 +60,7 @@ private:
     bool shown(std::string_view path) const;
     void tap(std::string_view path);
     float groundBelow(glm::vec3 at) const;
+    int missilesInFlight();
     // The nearest health pickup on the field, if one is near enough to fetch.
     std::optional<glm::vec3> nearestPickup(glm::vec3 me) const;
     // Where to hover to shoot at a gun target from: none when there is nowhere.
@@ -89,6 +93,9 @@ private:
     std::int64_t targetSince_ = 0;
     eng::Random random_;
     float aimNoise_ = 0.0f;
+    std::deque<double> fired_;  // when the missiles not yet seen to land were let go
+    int hitsShown_ = 0;         // what the hit counter said last
+    int missilesShown_ = -1;    // and the missile stock (-1: not read yet)
 };
 
 }  // namespace runner

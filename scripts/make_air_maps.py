@@ -486,14 +486,20 @@ def missions():
     out.append(m)
 
     # 12: a fjord; every target in open water or on the open shore, in sight from the approach.
+    # The shore guns stand far enough apart, and across from each other, to be fought one at a
+    # time; the ships lie between them.
     m = Mission(12, "fjord: a long sea inlet under steep walls, turrets on the shore flats", {"base": 70, "noise": noise(1212, 8),
-                "features": [ridge((0, -1000), (0, 1000), 330, -110), flat(-230, 100, 70, 700, 8, 40),
-                             flat(230, 100, 70, 700, 8, 40)]}, 0, 12)
-    m.place("ship", 6, (0, 100), 320, loop=30)
-    m.place("turret", 3, (-230, 100), 320, weapon="missile")
-    m.place("turret", 3, (230, 100), 320)
+                "features": [ridge((0, -1000), (0, 1000), 330, -110), flat(-230, 0, 70, 1400, 8, 40),
+                             flat(230, 0, 70, 1400, 8, 40)]}, 0, 12)
+    for z in (-560, -300, -60, 180, 420, 640):
+        m.place("ship", 1, (0, z), 40, loop=30)
+    for z in (-420, 60, 540):
+        m.place("turret", 1, (-230, z), 20, weapon="missile")
+    for z in (-180, 300, 640):
+        m.place("turret", 1, (230, z), 20, weapon="bullet")
     m.scene("helicopter", 0, -100)
     m.pickup(0, -100)
+    m.pickup(0, 400)
     out.append(m)
 
     # 13: open sea round an atoll; the bosses are the carriers in the lagoon's mouth.
@@ -519,15 +525,21 @@ def missions():
     m.pickup(0, -200)
     out.append(m)
 
-    # 15: a mountain fortress: turret rings round the bosses' keep, all on open terraces.
+    # 15: a mountain fortress: the bosses' keep on a raised terrace in the middle of a ring of
+    # turrets, spaced so that each can be fought on its own from outside the ring.
     m = Mission(15, "fortress: a mountain keep on open terraces, ringed by turrets", {"base": 35, "noise": noise(1515, 10),
-                "features": [hill(0, 300, 450, 70), flat(0, 250, 500, 350, 60, 120)]}, None, 15)
-    m.place("boss", 6, (0, 250), 200)
-    ring = m.place("turret", 11, (0, 250), 240, weapon="bullet")
+                "features": [hill(0, 150, 700, 40), flat(0, 150, 1150, 1150, 60, 120),
+                             flat(0, 150, 220, 220, 85, 70)]}, None, 15)
+    m.place("boss", 6, (0, 150), 80)
+    ring = []
+    for k in range(11):
+        a = -math.pi / 2 + 2 * math.pi * k / 11  # the first faces the approach from the south
+        ring += m.place("turret", 1, (r2(500 * math.cos(a)), r2(150 + 500 * math.sin(a))), 8, weapon="bullet")
     m.reinforce(ring[8:], 1)
-    m.scene("lightning", 0, 250)
-    m.scene("helicopter", -300, 0)
-    m.pickup(0, 0)
+    m.scene("lightning", 0, 150)
+    m.scene("helicopter", -300, -300)
+    m.pickup(0, -250)
+    m.pickup(0, 150)
     out.append(m)
     return out
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -116,3 +118,19 @@ TEST_F(AirRunner, TheBalanceReportPlaysTheMissionsAsked) {
 }
 
 }  // namespace
+
+// The pilot at full skill wins every mission on most seeds: the maps leave each a way through
+// (the guns far enough apart to be fought one by one, missiles enough for a miss a target).
+TEST_F(AirRunner, ThePilotWinsEveryMissionOnMostSeeds) {
+    const auto r = run("balance --game aircombat --levels 1-15 --seeds 1-3");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int rows = 0;
+    std::istringstream table(r.out);
+    for (std::string line; std::getline(table, line);) {
+        int mode = -1, level = 0, wins = 0, runs = 0;
+        if (std::sscanf(line.c_str(), "%d %d %d/%d", &mode, &level, &wins, &runs) != 4) continue;
+        ++rows;
+        EXPECT_GE(wins, 2) << "mission " << level << " won " << wins << " of " << runs << "\n" << r.out;
+    }
+    EXPECT_EQ(rows, 15) << r.out;
+}
