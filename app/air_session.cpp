@@ -2,6 +2,7 @@
 // the result screens as the player sees them.
 #include <string>
 
+#include "aircombat/ZorvEvents.h"
 #include "aircombat/health/HealthController.h"
 #include "aircombat/hud/Zorv_InGameUiController.h"
 #include "aircombat/mission/GameController.h"
@@ -22,6 +23,8 @@ void Session::noteAirScene(int scene) {
     run.air = true;
     runs_.push_back(run);
     airHealth_ = 1.0f;
+    airMissiles_ = -1;
+    airGunHooked_ = false;
     runStart_ = engine_->time().exactRealtime();
 }
 
@@ -44,6 +47,14 @@ void Session::noteAirMission() {
             if (health->health < airHealth_ - 1e-4f) ++run.hitsTaken;
             airHealth_ = health->health;
         }
+        // The gun's rounds as they leave the muzzle; the hook goes with the aircraft.
+        if (aircraft && !airGunHooked_) {
+            airGunHooked_ = true;
+            const std::size_t index = runs_.size() - 1;
+            ZorvEvents::BulletsLoad.connect(*aircraft, [this, index] {
+                if (index < runs_.size() && runs_[index].result == "unfinished") ++runs_[index].shots;
+            });
+        }
     }
     if (run.result == "unfinished") {
         if (shown(ui::ScoreCard)) run.result = "victory";
@@ -51,6 +62,9 @@ void Session::noteAirMission() {
         run.seconds = engine_->time().exactRealtime() - runStart_;
     }
     if (const Zorv_InGameUiController* hud = Zorv_InGameUiController::Static.get()) {
+        // A missile let go is one off the stock; a refill is not a shot.
+        if (run.result == "unfinished" && airMissiles_ > hud->NumberOfMissiles) run.shots += airMissiles_ - hud->NumberOfMissiles;
+        airMissiles_ = hud->NumberOfMissiles;
         run.score = hud->IngameScoreCount;
         run.coins = hud->Coins;
         run.cashPaid = run.coins;  // the balance report's pay column

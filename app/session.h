@@ -74,6 +74,8 @@ private:
     int day_ = 1;
     AdCounts adsBefore_;  // the game's ad counts of the earlier days
     float airHealth_ = 1.0f;  // the aircraft's health a frame ago
+    int airMissiles_ = -1;    // the missile stock a frame ago (-1: not read yet)
+    bool airGunHooked_ = false;
     std::int64_t seenLoads_ = 0;
     bool playerDown_ = false;
     long long pickupsAtStart_ = 0;

@@ -97,9 +97,9 @@ std::string toText(const Summary& s) {
     for (const auto& r : s.runs) {
         if (r.air) {
             out += fmt::format("mission {} (\"{}\"): {}, destroyed {}, score {}, coins {}, stars {}, {:.1f} s, "
-                               "hits taken {}\n",
+                               "hits taken {}, shots {}\n",
                                r.level, r.objective, r.result, r.kills, r.score, r.coins, r.stars,
-                               r.seconds, r.hitsTaken);
+                               r.seconds, r.hitsTaken, r.shots);
             continue;
         }
         out += fmt::format("scene {} (mode {}, level {}): {}, kills {}, head shots {}, cash paid {}",

@@ -37,6 +37,7 @@ TEST_F(AirRunner, MissionOneIsFlownToItsScoreCardAndItsCoinsReachTheWallet) {
     EXPECT_EQ(m["objective"], "kill 6 Enemies");
     EXPECT_EQ(m["result"], "victory") << m.dump();
     EXPECT_GE(m["kills"].get<int>(), 6);
+    EXPECT_GE(m["shots"].get<int>(), m["kills"].get<int>()) << "every kill took a shot at least";
     EXPECT_GT(m["score"].get<int>(), 0);
     EXPECT_GE(m["stars"].get<int>(), 1);
     const int coins = m["coins"];
