@@ -16,6 +16,7 @@
 #include "app/balance_run.h"
 #include "app/input_text.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/script.h"
 #include "app/session.h"
 #include "app/shell_player.h"
@@ -375,6 +376,11 @@ int main(int argc, char** argv) {
     workerCmd->group("");  // the balance command's own children
     addRunOptions(*workerCmd, workerOptions);
 
+    std::string replayTrace, replayOut;
+    auto* replayCmd = app.add_subcommand("replay", "write a page that replays a --trace file in a browser");
+    replayCmd->add_option("TRACE", replayTrace, "trace file")->required();
+    replayCmd->add_option("--out", replayOut, "the page (default: TRACE with .html)")->type_name("FILE");
+
     auto* prefsCmd = app.add_subcommand("prefs", "inspect and edit a preference store");
     prefsCmd->require_subcommand(1);
     PrefsArgs pa;
@@ -414,6 +420,17 @@ int main(int argc, char** argv) {
 
     try {
         if (*prefsCmd) return prefs(verb, pa);
+        if (*replayCmd) {
+            if (replayTrace.empty()) return fail(kBadArguments, "an empty path names no trace");
+            const std::string out = replayOut.empty() ? replayPathFor(replayTrace) : replayOut;
+            if (out == replayTrace) return fail(kBadArguments, "--out would write over the trace " + replayTrace);
+            try {
+                writeReplay(replayTrace, out);
+            } catch (const ReplayError& e) {
+                return fail(kBadArguments, e.what());
+            }
+            return kOk;
+        }
         if (*balanceCmd) {
             if (balanceOptions.game.game == "aircombat") {
                 // Missions 1..15, at the 30 frames a second the game asks for.

@@ -18,6 +18,7 @@
 #include "aircombat/weapons/BulletController.h"
 #include "aircombat/weapons/MissileController.h"
 #include "ads/Ads_Manager.h"
+#include "aircombat/AirKeys.h"
 #include "deathmatch/TDMManager.h"
 #include "deathmatch/TDMPlayerInfo.h"
 #include "deathmatch/TdmInfoContainer.h"
@@ -517,6 +518,11 @@ void TraceWriter::write(eng::Engine& e) {
     key(out, "crystals");
     put(out, std::int64_t{e.prefs().getInt(keys::Crystals)});
     out += ',';
+    if (e.prefs().hasKey(airkeys::TotalCurrency)) {
+        key(out, "coins");
+        put(out, std::int64_t{e.prefs().getInt(airkeys::TotalCurrency, 0)});
+        out += ',';
+    }
     key(out, "frame");
     put(out, e.time().frameCount());
     out += ',';
