@@ -370,11 +370,15 @@ int main(int argc, char** argv) {
     rangesOption(*balanceCmd, "--seeds", balanceOptions.seeds, 0, kMostSeed, "seeds, as 1-10");
     intOption(*balanceCmd, "--jobs", balanceOptions.jobs, 1, kMostJobs, "worker processes (default: one a core)");
     balanceCmd->add_option("--html", balanceOptions.html, "also write the report as a page")->type_name("FILE");
+    balanceCmd->add_option("--replays", balanceOptions.replays, "write a replay page a row (its first seed) into DIR")
+        ->type_name("DIR");
     addRunOptions(*balanceCmd, balanceOptions.game);
     Options workerOptions;
     auto* workerCmd = app.add_subcommand("balance-worker", "");
     workerCmd->group("");  // the balance command's own children
     addRunOptions(*workerCmd, workerOptions);
+    std::string workerReplays;
+    workerCmd->add_option("--replays", workerReplays, "");
 
     std::string replayTrace, replayOut;
     auto* replayCmd = app.add_subcommand("replay", "write a page that replays a --trace file in a browser");
@@ -440,9 +444,11 @@ int main(int argc, char** argv) {
                         return fail(kBadArguments, "--levels of the air-combat game are missions 1..15");
                 if (balanceCmd->count("--frame-time") == 0) balanceOptions.game.frameTime = 1.0 / 30.0;
             }
+            if (balanceCmd->count("--replays") > 0 && balanceOptions.replays.empty())
+                return fail(kBadArguments, "--replays: an empty path names no folder");
             return runBalance(balanceOptions, argv[0]);
         }
-        if (*workerCmd) return balanceWorker(workerOptions);
+        if (*workerCmd) return balanceWorker(workerOptions, workerReplays);
         if (*runCmd) return runScript(options, scriptPath);
         // Unbounded by the user: the default time is a level's or a match's, each one asked for.
         if (playCmd->count("--max-sim-seconds") == 0)
