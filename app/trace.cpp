@@ -401,18 +401,19 @@ void TraceWriter::listen(eng::Engine& e) {
         adsShown_ = Ads_Manager::shown;
     }
     if (PickupTrigger::takenCount != pickupsTaken_) {
+        // A taken pickup may be gone already: it is named from the last look.
         bool named = false;
-        for (const auto& ref : pickups_) {
-            const eng::GameObject* o = ref.get();
+        for (const Pickup& p : pickups_) {
+            const eng::GameObject* o = p.object.get();
             const auto* trigger = o ? o->getComponent<PickupTrigger>() : nullptr;
-            if (!trigger || !trigger->taken()) continue;
+            if (trigger && !trigger->taken()) continue;
             std::string& out = heard_->event("pickup");
             out += ',';
             key(out, "name");
-            putText(out, o->name());
+            putText(out, p.name);
             out += ',';
             key(out, "position");
-            putPosition(out, *o);
+            putPoint(out, p.position);
             out += '}';
             named = true;
         }
@@ -424,7 +425,27 @@ void TraceWriter::listen(eng::Engine& e) {
     if (pickups_.empty() || heard_->kills != killsBefore || e.time().frameCount() % 60 == 0) {
         pickups_.clear();
         for (const PickupTrigger* p : e.findObjectsOfType<PickupTrigger>())
-            if (!p->taken()) pickups_.emplace_back(p->gameObject());
+            if (!p->taken())
+                pickups_.push_back({eng::Ref<eng::GameObject>(p->gameObject()), p->gameObject().name(),
+                                    p->gameObject().transform().position()});
+    }
+    for (AirUnit& u : airUnits_) {
+        if (u.destroyed) continue;
+        const eng::GameObject* o = u.object.get();
+        const auto* health = o ? o->getComponent<HealthController>() : nullptr;
+        if (health && health->health > 0.0f) continue;
+        u.destroyed = true;
+        std::string& out = heard_->event("destroyed");
+        out += ',';
+        key(out, "name");
+        putText(out, u.name);
+        out += ',';
+        key(out, "unit");
+        putText(out, u.kind);
+        out += ',';
+        key(out, "position");
+        putPoint(out, o ? o->transform().position() : u.last);
+        out += '}';
     }
     if (const auto* controller = InGameUIManager::instance.get()) {
         const eng::GameObject* drop = controller->AirDropObject.get();
@@ -639,8 +660,8 @@ void TraceWriter::writePickups(eng::Engine& e) {
         putPosition(now, o);
         now += '}';
     };
-    for (const auto& ref : pickups_)
-        if (const eng::GameObject* o = ref.get(); o && o->activeInHierarchy())
+    for (const Pickup& p : pickups_)
+        if (const eng::GameObject* o = p.object.get(); o && o->activeInHierarchy())
             if (const auto* t = o->getComponent<PickupTrigger>(); t && !t->taken()) note(*o);
     if (GameController::Static)
         for (eng::GameObject* root : e.roots())

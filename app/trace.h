@@ -81,7 +81,12 @@ private:
     std::vector<eng::Ref<eng::GameObject>> soldiers_;  // in the order they came on, the fallen kept
     std::vector<const eng::GameObject*> panels_;  // open this frame
     std::vector<const eng::GameObject*> panelsBefore_;
-    std::vector<eng::Ref<eng::GameObject>> pickups_;
+    struct Pickup {
+        eng::Ref<eng::GameObject> object;
+        std::string name;
+        glm::vec3 position{0.0f};
+    };
+    std::vector<Pickup> pickups_;
     std::string pickupsLine_;  // as last written: written again only when it changes
     std::string pickupsNow_;
     long long pickupsTaken_ = 0;
@@ -92,6 +97,7 @@ private:
         std::string name;
         const char* kind = "";
         glm::vec3 last{0.0f};
+        bool destroyed = false;
     };
     std::vector<AirUnit> airUnits_;
 };
