@@ -325,6 +325,7 @@ void TraceWriter::lookUp(eng::Engine& e) {
         soldiers_.clear();
         heardFrom_.clear();
         pickups_.clear();
+        pickupsSeen_ = -1;
         pickupsLine_.clear();
         panelsBefore_.clear();
         airDropShown_ = false;
@@ -419,10 +420,12 @@ void TraceWriter::listen(eng::Engine& e) {
         }
         if (!named) heard_->event("pickup") += '}';
         pickupsTaken_ = PickupTrigger::takenCount;
-        pickups_.clear();  // found again below, without the taken ones
+        pickupsSeen_ = -1;  // found again below, without the taken ones
     }
     // Pickups are found again now and then (soldiers drop them), and after a kill.
-    if (pickups_.empty() || heard_->kills != killsBefore || e.time().frameCount() % 60 == 0) {
+    const std::int64_t frameNow = e.time().frameCount();
+    if (pickupsSeen_ < 0 || heard_->kills != killsBefore || frameNow - pickupsSeen_ >= 60) {
+        pickupsSeen_ = frameNow;
         pickups_.clear();
         for (const PickupTrigger* p : e.findObjectsOfType<PickupTrigger>())
             if (!p->taken())

@@ -90,6 +90,7 @@ private:
     std::string pickupsLine_;  // as last written: written again only when it changes
     std::string pickupsNow_;
     long long pickupsTaken_ = 0;
+    std::int64_t pickupsSeen_ = -1;  // frame of the last look for pickups; -1: look now
     std::int64_t adsShown_ = 0;
     bool airDropShown_ = false;
     struct AirUnit {
