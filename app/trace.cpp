@@ -320,13 +320,13 @@ void TraceWriter::lookUp(eng::Engine& e) {
     if (sceneLoads_ != e.sceneLoads()) {
         sceneLoads_ = e.sceneLoads();
         playerFound_ = false;
-        playerDead_ = false;
         player_.reset();
         soldiers_.clear();
         heardFrom_.clear();
         pickups_.clear();
         pickupsSeen_ = -1;
         pickupsLine_.clear();
+        panels_.clear();
         panelsBefore_.clear();
         airDropShown_ = false;
         airUnits_.clear();
@@ -381,14 +381,6 @@ void TraceWriter::listen(eng::Engine& e) {
                 if (!heard->engine) return;
                 heard->died(h.gameObject(), h.team, damage, h.lastHitWasHeadShot);
             });
-    }
-    // The player's fall is heard; getting up again is seen.
-    if (const kit::FPSPlayer* fps = player_.get()) {
-        if (playerDead_ && !fps->dead) {
-            std::string& out = heard_->event("revive");
-            out += '}';
-        }
-        playerDead_ = fps->dead;
     }
     notePanels(e);
     if (Ads_Manager::shown != adsShown_) {
@@ -463,7 +455,7 @@ void TraceWriter::notePanels(eng::Engine& e) {
     std::swap(panelsBefore_, panels_);
     panels_.clear();
     const auto shown = [this](const eng::Ref<eng::GameObject>& ref) {
-        if (const eng::GameObject* o = ref.get(); o && o->activeInHierarchy()) panels_.push_back(o);
+        if (const eng::GameObject* o = ref.get(); o && o->activeInHierarchy()) panels_.push_back(ref);
     };
     if (auto* controller = InGameUIManager::instance.get()) {
         // The level's panels and banners, as the player sees them.
@@ -489,11 +481,30 @@ void TraceWriter::notePanels(eng::Engine& e) {
         for (eng::GameObject* root : e.roots()) {
             if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
             for (eng::Transform* child : root->transform().children())
-                if (child->gameObject().activeInHierarchy()) panels_.push_back(&child->gameObject());
+                if (child->gameObject().activeInHierarchy()) panels_.emplace_back(child->gameObject());
         }
     }
-    for (const eng::GameObject* p : panels_) {
-        if (std::find(panelsBefore_.begin(), panelsBefore_.end(), p) != panelsBefore_.end()) continue;
+    // A down is its offer or countdown; it ends in a revive unless a result follows it.
+    const auto open = [this](const eng::GameObject* p) {
+        return std::any_of(panels_.begin(), panels_.end(), [p](const auto& r) { return r.get() == p; });
+    };
+    const bool ended = std::any_of(panels_.begin(), panels_.end(), [](const auto& r) {
+        const eng::GameObject* p = r.get();
+        return p && resultPanel(p->name());
+    });
+    for (const auto& before : panelsBefore_) {
+        const eng::GameObject* p = before.get();
+        if (!p || ended || open(p) || (p->name() != "Revive" && p->name() != "Respawn")) continue;
+        std::string& out = heard_->event("revive");
+        out += ',';
+        key(out, "panel");
+        putText(out, p->name());
+        out += '}';
+    }
+    for (const auto& now : panels_) {
+        const eng::GameObject* p = now.get();
+        if (!p || std::any_of(panelsBefore_.begin(), panelsBefore_.end(), [p](const auto& r) { return r.get() == p; }))
+            continue;
         const bool result = resultPanel(p->name());
         const bool down = p->name() == "Revive" || p->name() == "Respawn";
         if (!result && !down && p->name() != "AdBreak") continue;
@@ -638,7 +649,9 @@ void TraceWriter::writePanels() {
     std::string& out = line_;
     out += '[';
     bool first = true;
-    for (const eng::GameObject* p : panels_) {
+    for (const auto& ref : panels_) {
+        const eng::GameObject* p = ref.get();
+        if (!p) continue;
         if (!first) out += ',';
         first = false;
         putText(out, p->name());

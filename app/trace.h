@@ -76,11 +76,10 @@ private:
     std::string map_;  // this scene's map file, empty when it has none
     eng::Ref<kit::FPSPlayer> player_;
     bool playerFound_ = false;
-    bool playerDead_ = false;
     std::unordered_set<std::uint64_t> heardFrom_;  // objects whose signals are connected
     std::vector<eng::Ref<eng::GameObject>> soldiers_;  // in the order they came on, the fallen kept
-    std::vector<const eng::GameObject*> panels_;  // open this frame
-    std::vector<const eng::GameObject*> panelsBefore_;
+    std::vector<eng::Ref<eng::GameObject>> panels_;  // open this frame
+    std::vector<eng::Ref<eng::GameObject>> panelsBefore_;  // a frame ago: may be gone since
     struct Pickup {
         eng::Ref<eng::GameObject> object;
         std::string name;

@@ -120,6 +120,14 @@ TEST_F(Replay, MissionsAndAirMissionsCarryWhatTheirPagesDraw) {
     EXPECT_TRUE(pickups);
     EXPECT_TRUE(crate);
     for (const char* k : {"kill", "pickup", "airDrop", "result"}) EXPECT_TRUE(kinds.count(k)) << k;
+    // A hard level: the player goes down, watches the revive's video and fights on.
+    std::vector<std::string> downs;
+    for (const json& l : traced("--mode 1 --level 19 --seed 1 --revive always", 6))
+        for (const json& e : l.value("events", json::array()))
+            if (e["kind"] == "down" || e["kind"] == "revive" || e["kind"] == "ad" || e["kind"] == "result")
+                downs.push_back(e["kind"].get<std::string>() + (e.contains("panel") ? " " + e["panel"].get<std::string>() : ""));
+    EXPECT_EQ(downs, (std::vector<std::string>{"down Revive", "ad", "revive Revive", "ad", "ad", "result Victory",
+                                               "result LevelComplete"}));
 
     const auto air = traced("--game aircombat --level 1 --seed 2", 6);
     ASSERT_FALSE(air.empty());
