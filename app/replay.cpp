@@ -137,7 +137,11 @@ json pageFrame(const json& in, int scene, int pickups) {
         f["vol"] = r2(num(*a, "volume", 1.0));
         f["paused"] = flag(*a, "paused");
     }
-    f["pn"] = in.value("panels", json::array());
+    json panels = json::array();
+    if (const auto pn = in.find("panels"); pn != in.end() && pn->is_array())
+        for (const json& name : *pn)
+            if (name.is_string()) panels.push_back(name);
+    f["pn"] = std::move(panels);
     f["cash"] = in.value("cash", json());
     f["cr"] = in.value("crystals", json());
     if (in.contains("coins")) f["coins"] = in["coins"];
@@ -181,11 +185,12 @@ json pageFrame(const json& in, int scene, int pickups) {
             if (!at.is_null()) {
                 const auto& pos = (*plane)["position"];
                 air["a"] = {at[0], at[1], num(*plane, "heading"), r2(num(*plane, "health", 1.0)),
-                            r1(pos[1].get<double>())};
+                            pos[1].is_number() ? json(r1(pos[1].get<double>())) : json()};
             }
         }
         json units = json::array();
         for (const json& u : a->value("units", json::array())) {
+            if (!u.is_object()) continue;
             const json at = point2(u.value("position", json()));
             if (!at.is_null()) units.push_back({text(u, "kind"), text(u, "name"), at[0], at[1], text(u, "state")});
         }
@@ -222,17 +227,9 @@ std::string replayPage(std::istream& trace, const std::string& name) {
     std::string line, sceneName, mapPath;
     int scene = -1, pickups = 0;
     long lineNumber = 0;
-    while (std::getline(trace, line)) {
-        ++lineNumber;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        json in;
-        try {
-            in = json::parse(line);
-        } catch (const json::parse_error& e) {
-            throw ReplayError(name + ":" + std::to_string(lineNumber) + ": not a trace line (" + e.what() + ")");
-        }
-        if (!in.is_object() || !in.contains("frame") || !in["frame"].is_number_integer())
-            throw ReplayError(name + ":" + std::to_string(lineNumber) + ": not a trace line (no frame number)");
+    // One parsed line into the page's frames, events and maps; a field of the wrong kind is
+    // the line's fault.
+    const auto addLine = [&](const json& in) {
         const std::string thisScene = text(in, "sceneName");
         if (in.contains("map")) mapPath = text(in, "map");
         if (scene < 0 || thisScene != sceneName) {
@@ -251,9 +248,11 @@ std::string replayPage(std::istream& trace, const std::string& name) {
         }
         if (const auto p = in.find("pickups"); p != in.end() && p->is_array()) {
             json set = json::array();
-            for (const json& k : *p)
+            for (const json& k : *p) {
+                if (!k.is_object()) continue;
                 if (const json at = point2(k.value("position", json())); !at.is_null())
                     set.push_back({text(k, "name"), at[0], at[1]});
+            }
             pickupSets.push_back(std::move(set));
             pickups = static_cast<int>(pickupSets.size()) - 1;
         }
@@ -272,6 +271,23 @@ std::string replayPage(std::istream& trace, const std::string& name) {
             events.push_back(std::move(ev));
         }
         frames.push_back(pageFrame(in, scene, pickups));
+    };
+    while (std::getline(trace, line)) {
+        ++lineNumber;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        json in;
+        try {
+            in = json::parse(line);
+        } catch (const json::parse_error& e) {
+            throw ReplayError(name + ":" + std::to_string(lineNumber) + ": not a trace line (" + e.what() + ")");
+        }
+        if (!in.is_object() || !in.contains("frame") || !in["frame"].is_number_integer())
+            throw ReplayError(name + ":" + std::to_string(lineNumber) + ": not a trace line (no frame number)");
+        try {
+            addLine(in);
+        } catch (const json::exception& e) {
+            throw ReplayError(name + ":" + std::to_string(lineNumber) + ": not a trace line (" + e.what() + ")");
+        }
     }
     if (trace.bad()) throw std::runtime_error("cannot read the trace " + name);
     if (frames.empty()) throw ReplayError(name + ": no frames in the trace");

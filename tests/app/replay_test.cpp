@@ -176,6 +176,18 @@ TEST(ReplayPage, EmbedsFramesEventsAndMapAndKeepsOutsideTextOutOfTheMarkup) {
     EXPECT_GT(d["maps"][0]["boxes"].size(), 50u);
     EXPECT_EQ(d["scenes"][0]["map"], 0);
     EXPECT_EQ(runner::scriptSafe(R"(["</script>"])"), R"(["\u003c/script>"])");
+
+    // Fields of the wrong kind are passed over, not taken for what they are not.
+    std::istringstream odd(
+        R"({"frame":1,"panels":5,"soldiers":"x","pickups":[3,{"name":"C"}],"shots":[1],"events":7,)"
+        R"("air":{"units":[1],"projectiles":[["r","a",1,2]],"aircraft":{"position":[1,"a",2]}}})");
+    const std::string oddPage = runner::replayPage(odd, "odd.jsonl");
+    const auto oddStart = oddPage.find('>', oddPage.find("id=\"replay-data\"")) + 1;
+    const json o = json::parse(oddPage.substr(oddStart, oddPage.find("</script>", oddStart) - oddStart));
+    EXPECT_EQ(o["frames"][0]["pn"], json::array());
+    EXPECT_EQ(o["frames"][0]["so"], json::array());
+    EXPECT_EQ(o["frames"][0]["air"]["a"], json::parse("[1.0,2.0,0.0,1.0,null]"));
+    EXPECT_EQ(o["pickupSets"][1], json::array());
 }
 
 TEST(ReplayPage, ATraceThatDoesNotParseNamesItsLine) {
