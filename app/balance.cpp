@@ -1,6 +1,7 @@
 #include "app/balance.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -349,6 +350,7 @@ std::string balancePage(const std::vector<LevelRow>& rows, const ReportInfo& inf
     if (extra.path) page += "<th>path</th>";
     if (extra.cover) page += "<th>cover</th>";
     if (extra.margin) page += "<th>margin</th>";
+    if (!info.replays.empty()) page += "<th>replay</th>";
     page += "</tr>\n";
     for (const auto& r : rows) {
         page += fmt::format("<tr><td>{}</td><td>{}</td><td>{}/{}</td><td>{}</td><td>{:.1f}</td><td>{}</td>"
@@ -359,10 +361,30 @@ std::string balancePage(const std::vector<LevelRow>& rows, const ReportInfo& inf
         if (extra.path) page += "<td>" + shown(r.medianPathRatio, "{:.2f}") + "</td>";
         if (extra.cover) page += "<td>" + percent(r.medianCoverShare) + "</td>";
         if (extra.margin) page += "<td>" + shown(r.medianMargin, "{:+.0f}") + "</td>";
+        if (!info.replays.empty()) {
+            const auto it = info.replays.find({r.mode, r.level});
+            page += it == info.replays.end() ? "<td>-</td>" : "<td><a href=\"" + it->second + "\">watch</a></td>";
+        }
         page += "</tr>\n";
     }
     page += "</table></body></html>\n";
     return page;
+}
+
+std::string linkTo(std::string_view relativePath) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : relativePath) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        }
+    }
+    return out;
 }
 
 }  // namespace runner

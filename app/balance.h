@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -67,7 +69,12 @@ struct ReportInfo {
     std::string ads = "good";
     int seeds = 0;
     double wallSeconds = 0.0;
+    // A row's replay page, as a link relative to the report: (mode, level) to the address.
+    std::map<std::pair<int, int>, std::string> replays;
 };
+
+// A file path as a relative link: each part percent-encoded but for the plain characters.
+std::string linkTo(std::string_view relativePath);
 
 std::string balanceTable(const std::vector<LevelRow>& rows);
 // A page that needs nothing but itself: the charts are inline SVG.

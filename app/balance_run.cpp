@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -26,6 +27,7 @@
 #include "app/air_pilot.h"
 #include "app/autoplayer.h"
 #include "app/balance.h"
+#include "app/replay.h"
 #include "app/session.h"
 
 extern char** environ;
@@ -38,7 +40,11 @@ struct Job {
     int mode;
     int level;
     int seed;
+    bool traced = false;  // for the row's replay
 };
+
+// Every sixth frame and every event: a row's replay stays small beside its report.
+constexpr int kReplayTraceEvery = 6;
 
 std::string jobText(const Job& j) { return fmt::format("mode {} level {} seed {}", j.mode, j.level, j.seed); }
 
@@ -95,7 +101,7 @@ bool spawnWorker(Worker& w, const std::vector<std::string>& args) {
 }
 
 bool send(Worker& w, const Job& job) {
-    const std::string line = fmt::format("{} {} {}\n", job.mode, job.level, job.seed);
+    const std::string line = fmt::format("{} {} {}{}\n", job.mode, job.level, job.seed, job.traced ? " trace" : "");
     std::size_t sent = 0;
     while (sent < line.size()) {
         const ssize_t n = ::write(w.toChild, line.data() + sent, line.size() - sent);
@@ -133,7 +139,11 @@ private:
 
 }  // namespace
 
-int balanceWorker(const Options& shared) {
+std::string replayName(int mode, int level, std::uint64_t seed) {
+    return fmt::format("replay-mode{}-level{}-seed{}", mode, level, seed);
+}
+
+int balanceWorker(const Options& shared, const std::string& replays) {
     std::string line;
     while (std::getline(std::cin, line)) {
         nlohmann::json answer;
@@ -141,9 +151,10 @@ int balanceWorker(const Options& shared) {
         try {
             int mode = 0, level = 0;
             unsigned long long seed = 0;
-            char extra = 0;
-            if (std::sscanf(line.c_str(), "%d %d %llu %c", &mode, &level, &seed, &extra) != 3)
-                throw std::invalid_argument("expected MODE LEVEL SEED, got " + line);
+            char extra = 0, traced[8] = {};
+            const int read = std::sscanf(line.c_str(), "%d %d %llu %7s %c", &mode, &level, &seed, traced, &extra);
+            if (read != 3 && !(read == 4 && std::string_view(traced) == "trace" && !replays.empty()))
+                throw std::invalid_argument("expected MODE LEVEL SEED [trace], got " + line);
             o.mode = mode;
             o.level = level;
             o.seed = seed;
@@ -152,6 +163,10 @@ int balanceWorker(const Options& shared) {
             o.sessions = 1;
             o.shell = false;
             o.trace.clear();
+            if (read == 4) {
+                o.trace = (std::filesystem::path(replays) / (replayName(mode, level, seed) + ".jsonl")).string();
+                o.traceEvery = kReplayTraceEvery;
+            }
             Session session(o);
             session.bootGameplay();
             const auto playThrough = [&session](auto& player) {
@@ -185,24 +200,36 @@ int runBalance(const BalanceOptions& b, const char* self) {
     // The hardest levels first, so the long runs do not trail at the end.
     std::deque<Job> queue;
     const bool air = b.game.game == "aircombat";
+    // Each row's first seed is the run its replay shows.
+    const auto traced = [&b](int seed) { return !b.replays.empty() && seed == b.seeds.front(); };
+    if (!b.replays.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(b.replays, ec);
+        if (!std::filesystem::is_directory(b.replays, ec)) {
+            std::cerr << "shooter: balance: cannot make the replays folder " << b.replays << "\n";
+            return 1;
+        }
+    }
     for (auto level = b.levels.rbegin(); level != b.levels.rend(); ++level)
         for (const int mode : air ? std::vector<int>{0} : b.modes) {
             if (air) {  // the missions have no modes
-                for (const int seed : b.seeds) queue.push_back({0, *level, seed});
+                for (const int seed : b.seeds) queue.push_back({0, *level, seed, traced(seed)});
                 continue;
             }
             // A match has no levels: one row a map, played once a seed.
             if (!modes::isMission(mode) && *level != b.levels.front()) continue;
-            for (const int seed : b.seeds) queue.push_back({mode, modes::isMission(mode) ? *level : 0, seed});
+            for (const int seed : b.seeds)
+                queue.push_back({mode, modes::isMission(mode) ? *level : 0, seed, traced(seed)});
         }
     const int total = static_cast<int>(queue.size());
     const int count = std::min(b.jobs > 0 ? b.jobs : coresAvailable(), total);
 
     const Options& g = b.game;
-    const std::vector<std::string> args = {
+    std::vector<std::string> args = {
         self, "balance-worker", "--game", g.game, "--skill", fmt::format("{:.17g}", g.skill), "--revive", g.revive,
         "--ads", g.ads, "--frame-time", fmt::format("{:.17g}", g.frameTime), "--max-sim-seconds",
         fmt::format("{:.17g}", g.maxSimSeconds)};
+    if (!b.replays.empty()) args.insert(args.end(), {"--replays", b.replays});
 
     // A worker that died leaves a pipe that fails its write; that is reported, not fatal.
     struct sigaction ignore {};
@@ -315,9 +342,28 @@ int runBalance(const BalanceOptions& b, const char* self) {
     std::cout << balanceTable(rows);
     std::cout << fmt::format("{} runs on {} worker{}, {:.2f} s wall\n", total, count, count == 1 ? "" : "s", wall)
               << std::flush;
+    ReportInfo info{g.skill, g.revive, g.ads, static_cast<int>(b.seeds.size()), wall, {}};
+    if (!b.replays.empty()) {
+        // The workers wrote the traces; the pages are written here, once every run is in.
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path from = b.html.empty() ? fs::current_path(ec) : fs::absolute(fs::path(b.html), ec).parent_path();
+        for (const LevelRow& r : rows) {
+            const fs::path base = fs::path(b.replays) / replayName(r.mode, r.level, static_cast<std::uint64_t>(b.seeds.front()));
+            const fs::path page = fs::path(base).replace_extension(".html");
+            try {
+                writeReplay(fs::path(base).replace_extension(".jsonl").string(), page.string());
+            } catch (const std::exception& e) {
+                std::cerr << "shooter: balance: no replay for mode " << r.mode << " level " << r.level << ": "
+                          << e.what() << "\n";
+                return 1;
+            }
+            info.replays[{r.mode, r.level}] = linkTo(fs::relative(fs::absolute(page, ec), from, ec).generic_string());
+        }
+    }
     if (!b.html.empty()) {
         std::ofstream page(b.html, std::ios::binary | std::ios::trunc);
-        page << balancePage(rows, {g.skill, g.revive, g.ads, static_cast<int>(b.seeds.size()), wall});
+        page << balancePage(rows, info);
         page.close();
         if (!page) {
             std::cerr << "shooter: balance: could not write " << b.html << "\n";

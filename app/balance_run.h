@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct BalanceOptions {
     std::vector<int> seeds{1};
     int jobs = 0;  // 0: one a core
     std::string html;
+    std::string replays;  // a folder for one replay page a row; empty: none
     Options game;  // skill, revive and the rest every run shares
 };
 
@@ -24,6 +26,10 @@ int runBalance(const BalanceOptions& options, const char* self);
 
 // The worker: reads "MODE LEVEL SEED" lines on standard input until it closes, plays each from
 // a clean start on an in-memory store, and answers each with one JSON line on standard output.
-int balanceWorker(const Options& shared);
+// A job line may end in a trace file's name: the run is traced there, in `replays`.
+int balanceWorker(const Options& shared, const std::string& replays);
+
+// The file names of a row's replay, trace and page, inside the replays folder.
+std::string replayName(int mode, int level, std::uint64_t seed);
 
 }  // namespace runner

@@ -16,6 +16,7 @@
 #include "app/balance_run.h"
 #include "app/input_text.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/script.h"
 #include "app/session.h"
 #include "app/shell_player.h"
@@ -369,11 +370,20 @@ int main(int argc, char** argv) {
     rangesOption(*balanceCmd, "--seeds", balanceOptions.seeds, 0, kMostSeed, "seeds, as 1-10");
     intOption(*balanceCmd, "--jobs", balanceOptions.jobs, 1, kMostJobs, "worker processes (default: one a core)");
     balanceCmd->add_option("--html", balanceOptions.html, "also write the report as a page")->type_name("FILE");
+    balanceCmd->add_option("--replays", balanceOptions.replays, "write a replay page a row (its first seed) into DIR")
+        ->type_name("DIR");
     addRunOptions(*balanceCmd, balanceOptions.game);
     Options workerOptions;
     auto* workerCmd = app.add_subcommand("balance-worker", "");
     workerCmd->group("");  // the balance command's own children
     addRunOptions(*workerCmd, workerOptions);
+    std::string workerReplays;
+    workerCmd->add_option("--replays", workerReplays, "");
+
+    std::string replayTrace, replayOut;
+    auto* replayCmd = app.add_subcommand("replay", "write a page that replays a --trace file in a browser");
+    replayCmd->add_option("TRACE", replayTrace, "trace file")->required();
+    replayCmd->add_option("--out", replayOut, "the page (default: TRACE with .html)")->type_name("FILE");
 
     auto* prefsCmd = app.add_subcommand("prefs", "inspect and edit a preference store");
     prefsCmd->require_subcommand(1);
@@ -414,6 +424,17 @@ int main(int argc, char** argv) {
 
     try {
         if (*prefsCmd) return prefs(verb, pa);
+        if (*replayCmd) {
+            if (replayTrace.empty()) return fail(kBadArguments, "an empty path names no trace");
+            const std::string out = replayOut.empty() ? replayPathFor(replayTrace) : replayOut;
+            if (out == replayTrace) return fail(kBadArguments, "--out would write over the trace " + replayTrace);
+            try {
+                writeReplay(replayTrace, out);
+            } catch (const ReplayError& e) {
+                return fail(kBadArguments, e.what());
+            }
+            return kOk;
+        }
         if (*balanceCmd) {
             if (balanceOptions.game.game == "aircombat") {
                 // Missions 1..15, at the 30 frames a second the game asks for.
@@ -423,9 +444,11 @@ int main(int argc, char** argv) {
                         return fail(kBadArguments, "--levels of the air-combat game are missions 1..15");
                 if (balanceCmd->count("--frame-time") == 0) balanceOptions.game.frameTime = 1.0 / 30.0;
             }
+            if (balanceCmd->count("--replays") > 0 && balanceOptions.replays.empty())
+                return fail(kBadArguments, "--replays: an empty path names no folder");
             return runBalance(balanceOptions, argv[0]);
         }
-        if (*workerCmd) return balanceWorker(workerOptions);
+        if (*workerCmd) return balanceWorker(workerOptions, workerReplays);
         if (*runCmd) return runScript(options, scriptPath);
         // Unbounded by the user: the default time is a level's or a match's, each one asked for.
         if (playCmd->count("--max-sim-seconds") == 0)

@@ -251,7 +251,7 @@ void Session::countPlay(RunRecord& run) {
 }
 
 void Session::finish() {
-    if (trace_) trace_->close();
+    if (trace_) trace_->finish(*engine_);
 }
 
 double Session::simSeconds() const { return engine_->time().realtimeSinceStartup(); }

@@ -5,16 +5,26 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
+#include "aircombat/enemies/EnemyMissileController.h"
 #include "aircombat/flight/PlayerControl.h"
 #include "aircombat/health/HealthController.h"
+#include "aircombat/hud/Zorv_InGameUiController.h"
 #include "aircombat/mission/GameController.h"
+#include "aircombat/weapons/BulletController.h"
+#include "aircombat/weapons/MissileController.h"
+#include "ads/Ads_Manager.h"
+#include "aircombat/AirKeys.h"
 #include "deathmatch/TDMManager.h"
+#include "deathmatch/TDMPlayerInfo.h"
+#include "deathmatch/TdmInfoContainer.h"
 #include "menu/SoundMananger.h"
 #include "mission/CountManager.h"
+#include "mission/PickupTrigger.h"
 #include "menu/UIManager.h"
 #include "mission/InGameUIManager.h"
 #include "mission/TDMController.h"
@@ -24,8 +34,11 @@
 #include "platform/kits/fps/fps_player.h"
 #include "platform/kits/fps/player_weapons.h"
 #include "platform/kits/fps/weapon_behavior.h"
+#include "platform/kits/soldier/battle.h"
 #include "platform/kits/soldier/soldier_ai.h"
 #include "platform/kits/soldier/soldier_health.h"
+#include "scenes/maps/air_map_file.h"
+#include "scenes/maps/map_file.h"
 #include "state/PrefKeys.h"
 
 namespace runner {
@@ -92,9 +105,9 @@ void key(std::string& out, std::string_view name) {
     out += "\":";
 }
 
-void putPosition(std::string& out, const eng::GameObject& o) {
-    const glm::vec3 p = o.transform().position();
-    auto round2 = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
+double round2(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+
+void putPoint(std::string& out, glm::vec3 p) {
     out += '[';
     put(out, round2(p.x));
     out += ',';
@@ -104,15 +117,174 @@ void putPosition(std::string& out, const eng::GameObject& o) {
     out += ']';
 }
 
+void putPosition(std::string& out, const eng::GameObject& o) { putPoint(out, o.transform().position()); }
+
+// Heading in whole degrees about +y, 0 facing +z, 90 facing +x (the map files' yaw).
+void putYaw(std::string& out, const eng::GameObject& o) {
+    const glm::vec3 f = o.transform().forward();
+    double yaw = std::round(std::atan2(static_cast<double>(f.x), static_cast<double>(f.z)) * 180.0 / 3.14159265358979);
+    if (yaw < 0.0) yaw += 360.0;
+    put(out, static_cast<std::int64_t>(yaw) % 360);
+}
+
+const char* teamName(kit::Team team) { return team == kit::Team::Player ? "player" : "enemy"; }
+
+const char* airKind(HealthStates state) {
+    switch (state) {
+        case HealthStates::Turret: return "turret";
+        case HealthStates::WatchTowers: return "tower";
+        case HealthStates::Ships: return "ship";
+        case HealthStates::terrorist: return "turret";
+        case HealthStates::Tanker: return "tanker";
+        case HealthStates::Boss: return "boss";
+        default: return "unit";
+    }
+}
+
+// The panels a level ends on, whichever game shows them.
+bool resultPanel(std::string_view name) {
+    for (const std::string_view r : {"LevelComplete", "LevelFailed", "Victory", "Defeat", "Won", "Lost",
+                                     "MissionComplete", "LevelFinish", "GameOver"})
+        if (name == r) return true;
+    return false;
+}
+
+// The name the game shows for a fighter: the mission's soldier name, a bot's scoreboard name.
+std::string_view fighterName(const eng::GameObject& o) {
+    if (o.tag() == "Player") return "player";
+    if (const auto* link = o.getComponent<TdmInfoContainer>())
+        if (const TDMPlayerInfo* info = link->tpi.get(); info && !info->myName.empty()) return info->myName;
+    if (const auto* health = o.getComponent<kit::SoldierHealth>(); health && !health->displayName.empty())
+        return health->displayName;
+    return o.name();
+}
+
+// The map file a scene is built from, when it has one.
+std::string mapOf(const std::string& sceneName) {
+    std::error_code ec;
+    for (const auto& path : {scenes::mapPath(sceneName), scenes::airMapPath(sceneName)})
+        if (std::filesystem::is_regular_file(path, ec)) return std::filesystem::absolute(path, ec).string();
+    return {};
+}
+
 }  // namespace
 
-TraceWriter::TraceWriter(const std::string& path, int every) : path_(path), every_(every < 1 ? 1 : every) {
+struct TraceWriter::Heard {
+    eng::Engine* engine = nullptr;  // null once the writer is gone
+    std::string shots;   // comma-separated objects, written with the next line
+    std::string events;
+    std::int64_t kills = 0;
+    // The last death this frame, so the shot that dealt it is marked.
+    std::uint64_t killed = 0;
+    std::int64_t killedFrame = -1;
+    bool killedByHead = false;
+
+    std::int64_t frame() const { return engine->time().frameCount(); }
+
+    // Opens an event object with its kind, frame and time; the caller adds fields and the '}'.
+    std::string& event(std::string_view kind) {
+        if (!events.empty()) events += ',';
+        events += '{';
+        key(events, "kind");
+        putText(events, kind);
+        events += ',';
+        key(events, "frame");
+        put(events, frame());
+        events += ',';
+        key(events, "time");
+        put(events, round2(engine->time().time()));
+        return events;
+    }
+
+    void shot(std::string_view by, kit::Team team, glm::vec3 from, glm::vec3 to, bool hit,
+              const eng::GameObject* target) {
+        bool kill = false, head = false;
+        if (target && killedFrame == frame()) {
+            for (const eng::Transform* t = &target->transform(); t; t = t->parent())
+                if (t->gameObject().id() == killed) {
+                    kill = true;
+                    head = killedByHead;
+                    break;
+                }
+        }
+        if (!head && hit && target)
+            if (const auto* health = target->getComponentInParent<kit::SoldierHealth>())
+                head = health->lastHitWasHeadShot;
+        if (!shots.empty()) shots += ',';
+        shots += '{';
+        key(shots, "by");
+        putText(shots, by);
+        shots += ',';
+        key(shots, "team");
+        putText(shots, teamName(team));
+        shots += ',';
+        key(shots, "frame");
+        put(shots, frame());
+        shots += ',';
+        key(shots, "from");
+        putPoint(shots, from);
+        shots += ',';
+        key(shots, "to");
+        putPoint(shots, to);
+        shots += ',';
+        key(shots, "hit");
+        put(shots, hit);
+        if (kill) {
+            shots += ',';
+            key(shots, "kill");
+            put(shots, true);
+        }
+        if (head) {
+            shots += ',';
+            key(shots, "head");
+            put(shots, true);
+        }
+        shots += '}';
+    }
+
+    void died(const eng::GameObject& victim, kit::Team team, const kit::Damage& damage, bool head) {
+        killed = victim.id();
+        killedFrame = frame();
+        killedByHead = head;
+        ++kills;
+        std::string& out = event("kill");
+        out += ',';
+        key(out, "victim");
+        putText(out, fighterName(victim));
+        out += ',';
+        key(out, "team");
+        putText(out, teamName(team));
+        if (const eng::GameObject* by = damage.source.get()) {
+            out += ',';
+            key(out, "by");
+            putText(out, fighterName(*by));
+        }
+        out += ',';
+        key(out, "position");
+        putPosition(out, victim);
+        if (head) {
+            out += ',';
+            key(out, "head");
+            put(out, true);
+        }
+        if (damage.grenade) {
+            out += ',';
+            key(out, "grenade");
+            put(out, true);
+        }
+        out += '}';
+    }
+};
+
+TraceWriter::TraceWriter(const std::string& path, int every)
+    : path_(path), every_(every < 1 ? 1 : every), heard_(std::make_shared<Heard>()) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) throw std::runtime_error("cannot write the trace file " + path + ": " + std::strerror(errno));
     line_.reserve(4096);
 }
 
 TraceWriter::~TraceWriter() {
+    heard_->engine = nullptr;
     if (file_) std::fclose(file_);
 }
 
@@ -135,28 +307,243 @@ void TraceWriter::close() {
     if (!flushed || !closed) throw std::runtime_error(reason(flushed ? errno : flushError));
 }
 
+void TraceWriter::finish(eng::Engine& e) {
+    if (file_ && lastWritten_ != e.time().frameCount()) {
+        heard_->engine = &e;
+        lookUp(e);
+        write(e);
+    }
+    close();
+}
+
 void TraceWriter::lookUp(eng::Engine& e) {
     if (sceneLoads_ != e.sceneLoads()) {
         sceneLoads_ = e.sceneLoads();
         playerFound_ = false;
         player_.reset();
-        // The level's soldiers are spawned under this object, as the game finds them.
-        enemiesParent_ = e.find("Enemies_Parent", true);
+        soldiers_.clear();
+        heardFrom_.clear();
+        pickups_.clear();
+        pickupsSeen_ = -1;
+        pickupsLine_.clear();
+        panels_.clear();
+        panelsBefore_.clear();
+        airDropShown_ = false;
+        airUnits_.clear();
+        map_ = mapOf(e.activeSceneName());
+        mapWritten_ = false;
+        if (const GameController* rules = GameController::Static.get())
+            if (eng::GameObject* parent = rules->EnemyParents.get())
+                for (eng::Transform* child : parent->transform().children()) {
+                    eng::GameObject& unit = child->gameObject();
+                    if (const auto* health = unit.getComponent<HealthController>())
+                        airUnits_.push_back({eng::Ref<eng::GameObject>(unit), unit.name(),
+                                             airKind(health->presentState), unit.transform().position()});
+                }
     }
     // A scene may bring its player in later; once found, its destruction is final.
     if (!playerFound_) {
         player_ = e.findObjectOfType<kit::FPSPlayer>();
         playerFound_ = static_cast<bool>(player_);
+        if (kit::FPSPlayer* fps = player_.get()) {
+            auto heard = heard_;
+            fps->onDeath.connect([heard, fps] {
+                if (!heard->engine) return;
+                heard->died(fps->gameObject(), kit::Team::Player, {}, false);
+            });
+            if (auto* weapons = fps->gameObject().getComponentInChildren<kit::PlayerWeapons>(true))
+                for (int i = 0; i < weapons->weaponCount(); ++i)
+                    if (kit::WeaponBehavior* weapon = weapons->weapon(i))
+                        weapon->onFired.connect([heard](kit::WeaponBehavior&, const kit::GunShot& shot) {
+                            if (!heard->engine || !shot.fired) return;
+                            heard->shot("player", kit::Team::Player, shot.origin, shot.end, shot.damaged,
+                                        shot.hit.get());
+                        });
+        }
+    }
+}
+
+void TraceWriter::listen(eng::Engine& e) {
+    heard_->engine = &e;
+    const std::int64_t killsBefore = heard_->kills;
+    // Soldiers and bots join the battle when they come on; the fallen stay listed.
+    for (kit::SoldierAI* ai : e.service<kit::Battle>().soldiers()) {
+        eng::GameObject& soldier = ai->gameObject();
+        if (!heardFrom_.insert(soldier.id()).second) continue;
+        soldiers_.emplace_back(soldier);
+        auto heard = heard_;
+        ai->onShot.connect([heard](kit::SoldierAI& by, const kit::Shot& shot) {
+            if (!heard->engine) return;
+            heard->shot(fighterName(by.gameObject()), by.team(), shot.origin, shot.end, shot.damaged, shot.hit);
+        });
+        if (auto* health = soldier.getComponent<kit::SoldierHealth>())
+            health->onKilled.connect([heard](kit::SoldierHealth& h, const kit::Damage& damage) {
+                if (!heard->engine) return;
+                heard->died(h.gameObject(), h.team, damage, h.lastHitWasHeadShot);
+            });
+    }
+    notePanels(e);
+    if (Ads_Manager::shown != adsShown_) {
+        if (Ads_Manager::shown > adsShown_) {
+            std::string& out = heard_->event("ad");
+            out += ',';
+            key(out, "shown");
+            put(out, Ads_Manager::shown);
+            out += '}';
+        }
+        adsShown_ = Ads_Manager::shown;
+    }
+    if (PickupTrigger::takenCount != pickupsTaken_) {
+        // A taken pickup may be gone already: it is named from the last look.
+        bool named = false;
+        for (const Pickup& p : pickups_) {
+            const eng::GameObject* o = p.object.get();
+            const auto* trigger = o ? o->getComponent<PickupTrigger>() : nullptr;
+            if (trigger && !trigger->taken()) continue;
+            std::string& out = heard_->event("pickup");
+            out += ',';
+            key(out, "name");
+            putText(out, p.name);
+            out += ',';
+            key(out, "position");
+            putPoint(out, p.position);
+            out += '}';
+            named = true;
+        }
+        if (!named) heard_->event("pickup") += '}';
+        pickupsTaken_ = PickupTrigger::takenCount;
+        pickupsSeen_ = -1;  // found again below, without the taken ones
+    }
+    // Pickups are found again now and then (soldiers drop them), and after a kill.
+    const std::int64_t frameNow = e.time().frameCount();
+    if (pickupsSeen_ < 0 || heard_->kills != killsBefore || frameNow - pickupsSeen_ >= 60) {
+        pickupsSeen_ = frameNow;
+        pickups_.clear();
+        for (const PickupTrigger* p : e.findObjectsOfType<PickupTrigger>())
+            if (!p->taken())
+                pickups_.push_back({eng::Ref<eng::GameObject>(p->gameObject()), p->gameObject().name(),
+                                    p->gameObject().transform().position()});
+    }
+    for (AirUnit& u : airUnits_) {
+        if (u.destroyed) continue;
+        const eng::GameObject* o = u.object.get();
+        const auto* health = o ? o->getComponent<HealthController>() : nullptr;
+        if (health && health->health > 0.0f) continue;
+        u.destroyed = true;
+        std::string& out = heard_->event("destroyed");
+        out += ',';
+        key(out, "name");
+        putText(out, u.name);
+        out += ',';
+        key(out, "unit");
+        putText(out, u.kind);
+        out += ',';
+        key(out, "position");
+        putPoint(out, o ? o->transform().position() : u.last);
+        out += '}';
+    }
+    if (const auto* controller = InGameUIManager::instance.get()) {
+        const eng::GameObject* drop = controller->AirDropObject.get();
+        const bool shown = drop && drop->activeInHierarchy();
+        if (shown && !airDropShown_) heard_->event("airDrop") += '}';
+        airDropShown_ = shown;
+    }
+}
+
+// The open panels, in the order the game lists them; the newly opened are events.
+void TraceWriter::notePanels(eng::Engine& e) {
+    std::swap(panelsBefore_, panels_);
+    panels_.clear();
+    const auto shown = [this](const eng::Ref<eng::GameObject>& ref) {
+        if (const eng::GameObject* o = ref.get(); o && o->activeInHierarchy()) panels_.push_back(ref);
+    };
+    if (auto* controller = InGameUIManager::instance.get()) {
+        // The level's panels and banners, as the player sees them.
+        for (const auto& p : controller->panels) shown(p);
+        shown(controller->victoryObject);
+        shown(controller->defeatObject);
+        shown(controller->LoadingScreen);
+        // A match's own: match-making, count-in, respawn, banners, results.
+        if (const auto* match = TDMManager::Instance.get())
+            for (const auto& p : match->Panels) shown(p);
+    } else if (auto* menu = UIManager::UIInstance.get()) {
+        // The menu's panel table and its two overlays.
+        for (const auto& p : menu->panels) shown(p);
+        shown(menu->UI_Loading);
+        shown(menu->LoadingScreen);
+    } else if (auto* hud = Zorv_InGameUiController::Static.get()) {
+        // An air-combat mission's HUD, pause, offers and score cards.
+        for (const auto* p : {&hud->HudMenu, &hud->OutOfMissionAreaDisplay, &hud->HealthPickUpMenu, &hud->ResumeMenu,
+                              &hud->PreMissionComplete, &hud->LevelFinishMenu, &hud->GameEndMenu, &hud->watchvedio,
+                              &hud->LoadingMenu})
+            shown(*p);
+    } else {
+        for (eng::GameObject* root : e.roots()) {
+            if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
+            for (eng::Transform* child : root->transform().children())
+                if (child->gameObject().activeInHierarchy()) panels_.emplace_back(child->gameObject());
+        }
+    }
+    // A down is its offer or countdown; it ends in a revive unless a result follows it.
+    const auto open = [this](const eng::GameObject* p) {
+        return std::any_of(panels_.begin(), panels_.end(), [p](const auto& r) { return r.get() == p; });
+    };
+    const bool ended = std::any_of(panels_.begin(), panels_.end(), [](const auto& r) {
+        const eng::GameObject* p = r.get();
+        return p && resultPanel(p->name());
+    });
+    for (const auto& before : panelsBefore_) {
+        const eng::GameObject* p = before.get();
+        if (!p || ended || open(p) || (p->name() != "Revive" && p->name() != "Respawn")) continue;
+        std::string& out = heard_->event("revive");
+        out += ',';
+        key(out, "panel");
+        putText(out, p->name());
+        out += '}';
+    }
+    for (const auto& now : panels_) {
+        const eng::GameObject* p = now.get();
+        if (!p || std::any_of(panelsBefore_.begin(), panelsBefore_.end(), [p](const auto& r) { return r.get() == p; }))
+            continue;
+        const bool result = resultPanel(p->name());
+        const bool down = p->name() == "Revive" || p->name() == "Respawn";
+        if (!result && !down && p->name() != "AdBreak") continue;
+        std::string& out = heard_->event(result ? "result" : down ? "down" : "adBreak");
+        out += ',';
+        key(out, "panel");
+        putText(out, p->name());
+        out += '}';
     }
 }
 
 void TraceWriter::frame(eng::Engine& e) {
-    if (!file_ || e.time().frameCount() % every_ != 0) return;
+    if (!file_) return;
     lookUp(e);
+    listen(e);
+    if (e.time().frameCount() % every_ != 0) return;
+    write(e);
+}
+
+void TraceWriter::write(eng::Engine& e) {
+    lastWritten_ = e.time().frameCount();
     std::string& out = line_;
     out.clear();
     out += '{';
-    if (writeAir()) out += ',';
+    if (writeAir(e)) out += ',';
+    if (!heard_->events.empty()) {
+        key(out, "events");
+        out += '[';
+        out += heard_->events;
+        out += "],";
+        heard_->events.clear();
+    }
+    if (!mapWritten_ && !map_.empty()) {
+        key(out, "map");
+        putText(out, map_);
+        out += ',';
+    }
+    mapWritten_ = true;
+    writeAirDrop();
     key(out, "audio");
     writeAudio(e);
     out += ',';
@@ -166,6 +553,11 @@ void TraceWriter::frame(eng::Engine& e) {
     key(out, "crystals");
     put(out, std::int64_t{e.prefs().getInt(keys::Crystals)});
     out += ',';
+    if (e.prefs().hasKey(airkeys::TotalCurrency)) {
+        key(out, "coins");
+        put(out, std::int64_t{e.prefs().getInt(airkeys::TotalCurrency, 0)});
+        out += ',';
+    }
     key(out, "frame");
     put(out, e.time().frameCount());
     out += ',';
@@ -173,7 +565,8 @@ void TraceWriter::frame(eng::Engine& e) {
     put(out, static_cast<std::int64_t>(e.objectCount()));
     out += ',';
     key(out, "panels");
-    writePanels(e);
+    writePanels();
+    writePickups(e);
     out += ',';
     key(out, "player");
     writePlayer();
@@ -200,9 +593,24 @@ void TraceWriter::frame(eng::Engine& e) {
     out += ',';
     key(out, "requiredKills");
     put(out, std::int64_t{TDMController::requiredKills});
+    if (const TDMManager* match = TDMManager::Instance.get()) {
+        out += ',';
+        key(out, "teamKills");
+        put(out, std::int64_t{match->PlayerTeamKills});
+        out += ',';
+        key(out, "enemyTeamKills");
+        put(out, std::int64_t{match->EnemyTeamKills});
+    }
     out += "},";
+    if (!heard_->shots.empty()) {
+        key(out, "shots");
+        out += '[';
+        out += heard_->shots;
+        out += "],";
+        heard_->shots.clear();
+    }
     key(out, "soldiers");
-    writeSoldiers(e);
+    writeSoldiers();
     out += ',';
     key(out, "time");
     put(out, e.time().time());
@@ -237,47 +645,73 @@ void TraceWriter::writeAudio(eng::Engine& e) {
     out += '}';
 }
 
-void TraceWriter::writePanels(eng::Engine& e) {
+void TraceWriter::writePanels() {
     std::string& out = line_;
     out += '[';
     bool first = true;
-    const auto note = [&](const eng::GameObject& o) {
+    for (const auto& ref : panels_) {
+        const eng::GameObject* p = ref.get();
+        if (!p) continue;
         if (!first) out += ',';
         first = false;
-        putText(out, o.name());
-    };
-    if (auto* controller = InGameUIManager::instance.get()) {
-        // The level's panels and banners, as the player sees them.
-        const auto shown = [&](const eng::Ref<eng::GameObject>& ref) {
-            if (const eng::GameObject* o = ref.get(); o && o->activeInHierarchy()) note(*o);
-        };
-        for (const auto& p : controller->panels) shown(p);
-        shown(controller->victoryObject);
-        shown(controller->defeatObject);
-        shown(controller->LoadingScreen);
-        // A match's own: match-making, count-in, respawn, banners, results.
-        if (const auto* match = TDMManager::Instance.get())
-            for (const auto& p : match->Panels) shown(p);
-    } else if (auto* menu = UIManager::UIInstance.get()) {
-        // The menu's panel table and its two overlays.
-        const auto shown = [&](const eng::Ref<eng::GameObject>& ref) {
-            if (const eng::GameObject* o = ref.get(); o && o->activeInHierarchy()) note(*o);
-        };
-        for (const auto& p : menu->panels) shown(p);
-        shown(menu->UI_Loading);
-        shown(menu->LoadingScreen);
-    } else {
-        for (eng::GameObject* root : e.roots()) {
-            if (root->name() != "Canvas" || !root->activeInHierarchy()) continue;
-            for (eng::Transform* child : root->transform().children())
-                if (child->gameObject().activeInHierarchy()) note(child->gameObject());
-        }
+        putText(out, p->name());
     }
     out += ']';
 }
 
-// An air-combat mission's aircraft and what it has destroyed; nothing in the shooter's scenes.
-bool TraceWriter::writeAir() {
+// Only when the list changed since the last line: pickups stand still until taken.
+void TraceWriter::writePickups(eng::Engine& e) {
+    std::string& now = pickupsNow_;
+    now.clear();
+    now += '[';
+    bool first = true;
+    const auto note = [&](const eng::GameObject& o) {
+        if (!first) now += ',';
+        first = false;
+        now += '{';
+        key(now, "name");
+        putText(now, o.name());
+        now += ',';
+        key(now, "position");
+        putPosition(now, o);
+        now += '}';
+    };
+    for (const Pickup& p : pickups_)
+        if (const eng::GameObject* o = p.object.get(); o && o->activeInHierarchy())
+            if (const auto* t = o->getComponent<PickupTrigger>(); t && !t->taken()) note(*o);
+    if (GameController::Static)
+        for (eng::GameObject* root : e.roots())
+            if (root->activeInHierarchy() && root->name().starts_with("HealthPickUp")) note(*root);
+    now += ']';
+    if (now == pickupsLine_) return;
+    pickupsLine_ = now;
+    line_ += ',';
+    key(line_, "pickups");
+    line_ += now;
+}
+
+void TraceWriter::writeAirDrop() {
+    const auto* controller = InGameUIManager::instance.get();
+    const eng::GameObject* drop = controller ? controller->AirDropObject.get() : nullptr;
+    if (!drop || !drop->activeInHierarchy()) return;
+    std::string& out = line_;
+    key(out, "airDrop");
+    out += '{';
+    bool first = true;
+    for (const eng::Transform* child : drop->transform().children()) {
+        const eng::GameObject& part = child->gameObject();
+        if (!part.activeInHierarchy() || (part.name() != "AirJet" && part.name() != "Crate")) continue;
+        if (!first) out += ',';
+        first = false;
+        key(out, part.name() == "Crate" ? "crate" : "jet");
+        putPosition(out, part);
+    }
+    out += "},";
+}
+
+// An air-combat mission's aircraft, its units, what flies and what it has destroyed; nothing
+// in the shooter's scenes.
+bool TraceWriter::writeAir(eng::Engine& e) {
     const GameController* rules = GameController::Static.get();
     if (!rules) return false;
     std::string& out = line_;
@@ -294,6 +728,9 @@ bool TraceWriter::writeAir() {
             put(out, health->health);
             out += ',';
         }
+        key(out, "heading");
+        putYaw(out, *plane);
+        out += ',';
         key(out, "position");
         putPosition(out, *plane);
         if (const auto* control = rules->PlayerScript.get()) {
@@ -310,7 +747,62 @@ bool TraceWriter::writeAir() {
     out += ',';
     key(out, "mission");
     put(out, static_cast<std::int64_t>(rules->PresentMission));
-    out += '}';
+    // What flies: each as [kind, x, y, z].
+    out += ',';
+    key(out, "projectiles");
+    out += '[';
+    bool first = true;
+    const auto flying = [&](std::string_view kind, const eng::GameObject& o) {
+        if (!first) out += ',';
+        first = false;
+        out += '[';
+        putText(out, kind);
+        const glm::vec3 p = o.transform().position();
+        for (const float v : {p.x, p.y, p.z}) {
+            out += ',';
+            put(out, std::round(static_cast<double>(v) * 10.0) / 10.0);
+        }
+        out += ']';
+    };
+    for (const BulletController* b : e.findObjectsOfType<BulletController>())
+        if (b->currentBulletState == BulletStates::movement || b->currentBulletState == BulletStates::start)
+            flying(b->isPlayer ? "playerRound" : "enemyRound", b->gameObject());
+    for (const MissileController* m : e.findObjectsOfType<MissileController>())
+        if (m->currentBulletState == BulletStates::movement || m->currentBulletState == BulletStates::start)
+            flying(m->isPlayer ? "playerMissile" : "enemyMissile", m->gameObject());
+    for (const EnemyMissileController* m : e.findObjectsOfType<EnemyMissileController>())
+        flying("enemyMissile", m->gameObject());
+    out += "],";
+    // Every unit of the map: "alive", "waiting" (not yet on: a reinforcement, a hidden area's)
+    // or "destroyed" where it was last seen.
+    key(out, "units");
+    out += '[';
+    first = true;
+    for (AirUnit& u : airUnits_) {
+        const eng::GameObject* o = u.object.get();
+        const char* state = "destroyed";
+        const auto* health = o ? o->getComponent<HealthController>() : nullptr;
+        if (health && health->health > 0.0f) {
+            u.last = o->transform().position();
+            state = o->activeInHierarchy() ? "alive" : "waiting";
+        }
+        if (!first) out += ',';
+        first = false;
+        out += '{';
+        key(out, "kind");
+        putText(out, u.kind);
+        out += ',';
+        key(out, "name");
+        putText(out, u.name);
+        out += ',';
+        key(out, "position");
+        putPoint(out, u.last);
+        out += ',';
+        key(out, "state");
+        putText(out, state);
+        out += '}';
+    }
+    out += "]}";
     return true;
 }
 
@@ -330,6 +822,9 @@ void TraceWriter::writePlayer() {
     out += ',';
     key(out, "position");
     putPosition(out, fps->gameObject());
+    out += ',';
+    key(out, "yaw");
+    putYaw(out, fps->gameObject());
     if (const auto* weapons = fps->gameObject().getComponentInChildren<kit::PlayerWeapons>())
         if (const kit::WeaponBehavior* held = weapons->heldWeapon()) {
             out += ',';
@@ -345,38 +840,39 @@ void TraceWriter::writePlayer() {
     out += '}';
 }
 
-void TraceWriter::writeSoldiers(eng::Engine& e) {
+// Every soldier or bot that came on in this scene and is still shown, the fallen included
+// until the game takes them away.
+void TraceWriter::writeSoldiers() {
     std::string& out = line_;
     out += '[';
     bool first = true;
-    const auto write = [&](const kit::SoldierHealth& health) {
+    for (const auto& ref : soldiers_) {
+        const eng::GameObject* soldier = ref.get();
+        if (!soldier || !soldier->activeInHierarchy()) continue;
+        const auto* health = soldier->getComponent<kit::SoldierHealth>();
+        const auto* ai = soldier->getComponent<kit::SoldierAI>();
+        if (!ai) continue;
         if (!first) out += ',';
         first = false;
-        const eng::GameObject& soldier = health.gameObject();
-        const auto* ai = soldier.getComponent<kit::SoldierAI>();
         out += '{';
         key(out, "hitPoints");
-        put(out, std::max(0.0f, health.hitPoints));
+        put(out, health ? std::round(std::max(0.0, static_cast<double>(health->hitPoints)) * 10.0) / 10.0 : 0.0);
         out += ',';
         key(out, "name");
-        putText(out, soldier.name());
+        putText(out, fighterName(*soldier));
         out += ',';
         key(out, "position");
-        putPosition(out, soldier);
+        putPosition(out, *soldier);
         out += ',';
         key(out, "state");
-        putText(out, ai ? kit::aiStateName(ai->state()) : "none");
+        putText(out, kit::aiStateName(ai->state()));
+        out += ',';
+        key(out, "team");
+        putText(out, teamName(ai->team()));
+        out += ',';
+        key(out, "yaw");
+        putYaw(out, *soldier);
         out += '}';
-    };
-    if (eng::GameObject* parent = enemiesParent_.get()) {
-        for (eng::Transform* child : parent->transform().children()) {
-            const eng::GameObject& soldier = child->gameObject();
-            if (!soldier.activeInHierarchy()) continue;
-            if (const auto* health = soldier.getComponent<kit::SoldierHealth>()) write(*health);
-        }
-    } else {
-        // A scene without the soldiers' parent: look for them wherever they are.
-        for (const auto* health : e.findObjectsOfType<kit::SoldierHealth>()) write(*health);
     }
     out += ']';
 }

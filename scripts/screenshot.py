@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Screenshots a local page with headless chromium and reads the PNG back, stdlib only.
 
-    screenshot.py PAGE.html OUT.png [--size 1280x900]
+    screenshot.py PAGE.html OUT.png [--size 1280x900] [--fragment frame=120]
 
-As a module: screenshot(page, out, width, height) and read_png(path) -> Image.
+As a module: screenshot(page, out, width, height, fragment=...), dump_dom(page, fragment=...)
+-> the page's markup after its scripts ran, and read_png(path) -> Image.
 """
 import argparse
 import os
@@ -24,19 +25,31 @@ def chromium():
     raise RuntimeError("chromium is not installed (scripts/bootstrap.sh installs it)")
 
 
-def screenshot(page, out, width=1280, height=900, timeout=60):
-    page, out = Path(page).resolve(), Path(out).resolve()
-    out.unlink(missing_ok=True)
+def _run(page, what, width, height, timeout, fragment):
+    """Chromium headless on a local page; `fragment` goes after '#' (the page reads it)."""
+    uri = Path(page).resolve().as_uri() + (f"#{fragment}" if fragment else "")
     with tempfile.TemporaryDirectory(prefix="shooter-chromium-") as profile:
         cmd = [chromium(), "--headless", "--disable-gpu", "--hide-scrollbars",
                "--no-first-run", "--no-default-browser-check", "--disable-extensions",
-               f"--user-data-dir={profile}", f"--window-size={width},{height}",
-               f"--screenshot={out}", page.as_uri()]
+               f"--user-data-dir={profile}", f"--window-size={width},{height}"] + what + [uri]
         # Chromium's sandbox cannot start as root; anyone else keeps it.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             cmd.insert(1, "--no-sandbox")
-        run = subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                             timeout=timeout)
+        return subprocess.run(cmd, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=timeout)
+
+
+def dump_dom(page, width=1280, height=900, timeout=60, fragment=""):
+    run = _run(page, ["--dump-dom"], width, height, timeout, fragment)
+    if run.returncode != 0 or "<html" not in run.stdout:
+        raise RuntimeError(f"chromium dumped no page (exit {run.returncode}): {run.stderr[-2000:]}")
+    return run.stdout
+
+
+def screenshot(page, out, width=1280, height=900, timeout=60, fragment=""):
+    out = Path(out).resolve()
+    out.unlink(missing_ok=True)
+    run = _run(page, [f"--screenshot={out}"], width, height, timeout, fragment)
     if not out.is_file():
         raise RuntimeError(f"chromium wrote no screenshot (exit {run.returncode}): {run.stderr[-2000:]}")
     return out
@@ -108,10 +121,11 @@ def main():
     parser.add_argument("page")
     parser.add_argument("out")
     parser.add_argument("--size", default="1280x900", help="window WxH")
+    parser.add_argument("--fragment", default="", help="what follows '#' in the address, e.g. frame=120")
     args = parser.parse_args()
     width, height = (int(v) for v in args.size.split("x"))
     try:
-        screenshot(args.page, args.out, width, height)
+        screenshot(args.page, args.out, width, height, fragment=args.fragment)
     except (RuntimeError, subprocess.TimeoutExpired) as e:
         print(f"screenshot: {e}", file=sys.stderr)
         return 1

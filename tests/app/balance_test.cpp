@@ -117,7 +117,7 @@ TEST(BalanceAggregate, ZeroTimeHasNoRateAndSoldierFiguresShowWhenGiven) {
     const std::string table = runner::balanceTable(rows);
     for (const char* column : {"engage s", "path", "cover", "38%"})
         EXPECT_NE(table.find(column), std::string::npos) << table;
-    const std::string page = runner::balancePage(rows, {1.0, "never", "nofill", 2, 0.1});
+    const std::string page = runner::balancePage(rows, {1.0, "never", "nofill", 2, 0.1, {}});
     EXPECT_NE(page.find("Median soldier engagement"), std::string::npos);
     EXPECT_NE(page.find("revive never, ads nofill"), std::string::npos) << "what the curve was read with";
     EXPECT_EQ(runner::balancePage({}, {}).find("<svg"), std::string::npos) << "nothing played, no chart";
