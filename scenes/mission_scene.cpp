@@ -2,6 +2,7 @@
 #include "scenes/settings_controls.h"
 
 #include <string>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -123,6 +124,21 @@ void buildGround(eng::Engine& e, const MapFile& m) {
         auto& box = e.create(name, root);
         box.transform().setPositionAndRotation(b.center, b.rotation);
         box.addComponent<eng::BoxCollider>(b.halfExtents * 2.0f);
+    }
+    // The playable box's sides hold what would walk off the edge of the ground and fall for
+    // ever; nothing walks there, so they stay out of the navigation mesh.
+    const glm::vec3 lo = m.bounds.min, hi = m.bounds.max, mid = (lo + hi) * 0.5f, size = hi - lo;
+    constexpr float kEdge = 1.0f;
+    const std::pair<glm::vec3, glm::vec3> edges[] = {
+        {{lo.x - kEdge * 0.5f, mid.y, mid.z}, {kEdge, size.y, size.z + 2.0f * kEdge}},
+        {{hi.x + kEdge * 0.5f, mid.y, mid.z}, {kEdge, size.y, size.z + 2.0f * kEdge}},
+        {{mid.x, mid.y, lo.z - kEdge * 0.5f}, {size.x, size.y, kEdge}},
+        {{mid.x, mid.y, hi.z + kEdge * 0.5f}, {size.x, size.y, kEdge}},
+    };
+    for (const auto& [at, extent] : edges) {
+        auto& edge = e.create("Edge", root);
+        edge.transform().setPosition(at);
+        edge.addComponent<eng::BoxCollider>(extent);
     }
     e.service<eng::Navigation>().build(m.boxes, m.navigation);
     auto& covers = e.service<kit::CoverPoints>();

@@ -25,6 +25,8 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/anim/renderer.h"
 #include "platform/kits/fps/fps_player.h"
+#include "platform/kits/fps/fps_walker.h"
+#include "platform/engine/physics/character_controller.h"
 #include "platform/kits/fps/player_weapons.h"
 #include "scenes/mission_scene.h"
 #include "scenes/mission_ui.h"
@@ -40,8 +42,9 @@ namespace ui = scenes::ui;
 // The real mission scenes, played in this process so the test can look inside them.
 class MissionScene : public ::testing::Test {
 protected:
-    void start(int level, int memoryMb = 4096, std::vector<std::string> sets = {}) {
+    void start(int level, int memoryMb = 4096, std::vector<std::string> sets = {}, int mode = 0) {
         runner::Options o;
+        o.mode = mode;
         o.sets = std::move(sets);
         o.store = ":memory:";
         o.quiet = true;
@@ -112,6 +115,31 @@ TEST_F(MissionScene, DefeatPanelShowsEveryResultLabel) {
 
 // Each exit turns the volume down for its ad break; the level after it plays at full volume
 // with the stored switches applied.
+// Whoever walks to the edge of the ground stops there rather than falling for ever, on a
+// mission map and on a deathmatch map alike.
+TEST_F(MissionScene, TheEdgeOfTheMapHoldsThePlayer) {
+    for (const int mode : {0, 4}) {
+        SCOPED_TRACE(mode);
+        start(0, 4096, {}, mode);
+        waitReal(0.5);
+        auto* fps = engine().findObjectOfType<kit::FPSPlayer>();
+        ASSERT_NE(fps, nullptr);
+        auto* walker = fps->gameObject().getComponent<kit::FPSWalker>();
+        eng::CharacterController* body = walker ? walker->controller() : nullptr;
+        ASSERT_NE(body, nullptr);
+        const glm::vec3 start = fps->gameObject().transform().position();
+        for (int i = 0; i < 600; ++i) {  // ten seconds of walking west, further than any map is wide
+            body->move({-0.5f, 0.0f, 0.0f});
+            session->frame();
+        }
+        const glm::vec3 end = fps->gameObject().transform().position();
+        EXPECT_LT(end.x, start.x - 5.0f) << "it walked";
+        EXPECT_GT(end.y, start.y - 1.0f) << "it stands on the ground at the edge, x " << end.x;
+        session.reset();
+        resetClassWideState();
+    }
+}
+
 TEST_F(MissionScene, TheLevelAfterAnExitIsNotMuted) {
     struct Exit {
         const char* name;

@@ -51,6 +51,14 @@ def panels_text(dom):
     return m.group(1) if m else None
 
 
+def mid_fight(trace):
+    """A written frame in the middle of the fight: the controls up and the player on the field."""
+    frames = [d["frame"] for d in map(json.loads, trace.read_text().splitlines())
+              if d.get("player") and "Controls" in d.get("panels", [])]
+    assert frames, "the trace shows no fight"
+    return frames[len(frames) // 2]
+
+
 def run(cmd):
     r = subprocess.run(cmd, capture_output=True, text=True, timeout=60)
     assert r.returncode == 0, f"{cmd}: {r.stderr}"
@@ -73,10 +81,11 @@ def main():
             failures.append(f"the page fetches from elsewhere: {outside[:3]}")
 
         # Mid-match, the fight is on: both teams and the player are on the field.
+        frame = mid_fight(trace)
         why = drawn(screenshot.read_png(screenshot.screenshot(page, tmp / "m.png", 1280, 900,
-                                                              fragment="frame=3000")))
+                                                              fragment=f"frame={frame}")))
         if why:
-            failures.append(f"frame 3000: {why}")
+            failures.append(f"frame {frame}: {why}")
 
         end = panels_text(screenshot.dump_dom(page, fragment="frame=end"))
         if end is None or not re.search(r"\b(Won|Lost)\b", end):
@@ -88,7 +97,7 @@ def main():
         bare = tmp / "bare.html"
         bare.write_text(re.sub(r"\bg\.(?:fill|stroke|drawImage)\w*\(", "(() => 0)(", html))
         if drawn(screenshot.read_png(screenshot.screenshot(bare, tmp / "bare.png", 1280, 900,
-                                                           fragment="frame=3000"))) is None:
+                                                           fragment=f"frame={frame}"))) is None:
             failures.append("a page without its drawing passed as drawn")
 
         # Text from outside (a name in the trace) stays text: it neither ends the data block
