@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "aircombat/hud/MissionLabels.h"
 #include "replay_page.h"  // the page's markup, script and style, embedded at build time
 #include "scenes/maps/air_map_file.h"
 #include "scenes/maps/map_file.h"
@@ -291,7 +292,11 @@ std::string replayPage(std::istream& trace, const std::string& name) {
     }
     if (trace.bad()) throw std::runtime_error("cannot read the trace " + name);
     if (frames.empty()) throw ReplayError(name + ": no frames in the trace");
+    // The air missions' objectives in their words, by the number the trace carries.
+    json objectives = json::array();
+    for (int i = 0; const MissionLabels* labels = missionLabels(i); ++i) objectives.push_back(labels->objective);
     const json data = {{"title", name},       {"maps", std::move(maps)},     {"scenes", std::move(scenes)},
+                       {"objectives", std::move(objectives)},
                        {"frames", std::move(frames)}, {"events", std::move(events)},
                        {"pickupSets", std::move(pickupSets)}};
     std::string page(kReplayPage);
