@@ -117,6 +117,14 @@ void putPoint(std::string& out, glm::vec3 p) {
     out += ']';
 }
 
+// A field written only when true, as readers take it to be false when absent.
+void flag(std::string& out, std::string_view name, bool on) {
+    if (!on) return;
+    out += ',';
+    key(out, name);
+    put(out, true);
+}
+
 void putPosition(std::string& out, const eng::GameObject& o) { putPoint(out, o.transform().position()); }
 
 // Heading in whole degrees about +y, 0 facing +z, 90 facing +x (the map files' yaw).
@@ -229,16 +237,8 @@ struct TraceWriter::Heard {
         shots += ',';
         key(shots, "hit");
         put(shots, hit);
-        if (kill) {
-            shots += ',';
-            key(shots, "kill");
-            put(shots, true);
-        }
-        if (head) {
-            shots += ',';
-            key(shots, "head");
-            put(shots, true);
-        }
+        flag(shots, "kill", kill);
+        flag(shots, "head", head);
         shots += '}';
     }
 
@@ -262,16 +262,8 @@ struct TraceWriter::Heard {
         out += ',';
         key(out, "position");
         putPosition(out, victim);
-        if (head) {
-            out += ',';
-            key(out, "head");
-            put(out, true);
-        }
-        if (damage.grenade) {
-            out += ',';
-            key(out, "grenade");
-            put(out, true);
-        }
+        flag(out, "head", head);
+        flag(out, "grenade", damage.grenade);
         out += '}';
     }
 };
