@@ -13,7 +13,6 @@
 #include "aircombat/health/HealthController.h"
 #include "aircombat/hud/Zorv_InGameUiController.h"
 #include "aircombat/mission/GameController.h"
-#include "app/autoplayer.h"
 #include "app/session.h"
 #include "mission/JoystickMobile.h"
 #include "platform/engine/anim/camera.h"
@@ -71,9 +70,9 @@ bool startsWith(const std::string& s, std::string_view prefix) { return s.starts
 
 AirPilot::AirPilot(Session& session, double skill, int missions)
     : session_(session), engine_(session.engine()), skill_(skill), missions_(missions),
-      random_(session.options().seed ^ 0xa1u) {}
+      screen_(session.engine()), random_(session.options().seed ^ 0xa1u) {}
 
-bool AirPilot::shown(std::string_view path) const { return AutoPlayer::shown(engine_, path); }
+bool AirPilot::shown(std::string_view path) { return screen_.shown(path); }
 
 void AirPilot::tap(std::string_view path) {
     eng::ui::tap(engine_, path);
@@ -83,7 +82,7 @@ void AirPilot::tap(std::string_view path) {
 void AirPilot::holdFire(std::string_view path, bool held) {
     bool& state = path == fui::FireButton ? gunHeld_ : missileHeld_;
     if (state == held) return;
-    eng::GameObject* o = engine_.find(path, true);
+    eng::GameObject* o = screen_.at(path);
     auto* button = o ? o->getComponent<ZorvButton>() : nullptr;
     if (!button) return;
     state = held;
@@ -94,13 +93,13 @@ void AirPilot::holdFire(std::string_view path, bool held) {
 void AirPilot::release() {
     holdFire(fui::FireButton, false);
     holdFire(fui::MissileButton, false);
-    if (eng::GameObject* o = engine_.find(fui::Stick, true))
+    if (eng::GameObject* o = screen_.at(fui::Stick))
         if (auto* stick = o->getComponent<JoystickMobile>()) stick->OnPointerUp();
 }
 
 void AirPilot::steer(float tiltX, float tiltY, glm::vec2 stick) {
     engine_.service<eng::Device>().setAcceleration({tiltX, tiltY, 0.0f});
-    eng::GameObject* o = engine_.find(fui::Stick, true);
+    eng::GameObject* o = screen_.at(fui::Stick);
     auto* joystick = o ? o->getComponent<JoystickMobile>() : nullptr;
     if (!joystick) return;
     const float range = static_cast<float>(joystick->MovementRange);
@@ -120,6 +119,7 @@ void AirPilot::think() {
         gunHeld_ = missileHeld_ = false;
         pitchInput_ = 0.0f;
         target_.reset();
+        screen_.forget();
         fired_.clear();
         hitsShown_ = 0;
         missilesShown_ = -1;
@@ -336,7 +336,7 @@ std::optional<glm::vec3> AirPilot::nearestPickup(glm::vec3 me) const {
 // go before they are seen to hit (the hit counter steps up) or have flown long enough to miss.
 int AirPilot::missilesInFlight() {
     int shown = 0;
-    if (const eng::GameObject* o = engine_.find(fui::HitCount, true))
+    if (const eng::GameObject* o = screen_.at(fui::HitCount))
         if (const auto* text = o->getComponent<eng::ui::Text>()) {
             const std::string& words = text->text();
             if (const auto plus = words.rfind('+'); plus != std::string::npos)

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/screen_objects.h"
 #include "platform/engine/random.h"
 #include "platform/engine/ref.h"
 
@@ -57,7 +58,7 @@ private:
     void steer(float tiltX, float tiltY, glm::vec2 stick);
     void holdFire(std::string_view button, bool held);
     void release();
-    bool shown(std::string_view path) const;
+    bool shown(std::string_view path);
     void tap(std::string_view path);
     float groundBelow(glm::vec3 at) const;
     int missilesInFlight();
@@ -88,6 +89,7 @@ private:
     float drift_ = 0.5f;               // the hover's sideways stick
     std::int64_t nextDrift_ = 0;
     std::int64_t nextLook_ = 0;  // when the radar is read again for a better target
+    ScreenObjects screen_;
     eng::Ref<eng::Camera> camera_;
     eng::Ref<eng::GameObject> target_;
     std::int64_t targetSince_ = 0;

@@ -37,7 +37,6 @@ constexpr int kReadFrames = 45;           // a person takes in a panel before pr
 constexpr float kLowHealth = 45.0f;
 constexpr double kVideoRetrySeconds = 3.0;  // a video that did not come is asked for again
 constexpr int kKitOfferFrames = 30 * 60;    // with no kit left, a video for one at most this often
-constexpr std::int64_t kLookAgainFrames = 60;  // a second before a missing object is sought again
 constexpr float kMeleeRange = 2.5f;       // close enough to take out the knife
 constexpr float kPickupSight = 30.0f;     // pickups farther off are not noticed
 constexpr float kViewHalfAngle = 50.0f;   // degrees either side of the view's heading
@@ -61,27 +60,14 @@ float wrapDegrees(float a) {
 
 AutoPlayer::AutoPlayer(Session& session, double skill, int sessions)
     : session_(session), engine_(session.engine()), skill_(skill), sessions_(sessions),
-      sight_(session.engine()), rng_(session.options().seed * 7919u + 17u) {}
+      sight_(session.engine()), screen_(session.engine()), rng_(session.options().seed * 7919u + 17u) {}
 
 bool AutoPlayer::shown(const eng::Engine& engine, std::string_view path) {
     const eng::GameObject* o = engine.find(path, true);
     return o && o->activeInHierarchy();
 }
 
-eng::GameObject* AutoPlayer::at(std::string_view path) {
-    const std::int64_t frame = engine_.time().frameCount();
-    for (Seen& s : seen_)
-        if (s.path == path) {
-            if (eng::GameObject* o = s.object.get()) return o;
-            // Not in this scene (a match's panels in a mission): looked for again only now and then.
-            if (frame - s.lookedAt < kLookAgainFrames) return nullptr;
-            s.object = engine_.find(path, true);
-            s.lookedAt = frame;
-            return s.object.get();
-        }
-    seen_.push_back({path, engine_.find(path, true), frame});
-    return seen_.back().object.get();
-}
+eng::GameObject* AutoPlayer::at(std::string_view path) { return screen_.at(path); }
 
 eng::GameObject* AutoPlayer::tagged(eng::Ref<eng::GameObject>& kept, std::string_view tag) {
     if (eng::GameObject* o = kept.get(); o && o->tag() == tag && o->activeInHierarchy()) return o;
@@ -89,11 +75,7 @@ eng::GameObject* AutoPlayer::tagged(eng::Ref<eng::GameObject>& kept, std::string
     return kept.get();
 }
 
-eng::GameObject* AutoPlayer::shownAt(std::string_view path) {
-    eng::GameObject* o = at(path);
-    return o && o->activeInHierarchy() ? o : nullptr;
-}
-
+eng::GameObject* AutoPlayer::shownAt(std::string_view path) { return screen_.shownAt(path); }
 void AutoPlayer::tap(std::string_view path) {
     eng::ui::tap(engine_, path);
     lastTapFrame_ = engine_.time().frameCount();
@@ -138,7 +120,7 @@ void AutoPlayer::think() {
         sceneLoads_ = engine_.sceneLoads();
         resultSeen_ = false;
         resultFrame_ = -1;
-        seen_.clear();
+        screen_.forget();
         player_.reset();
         camera_.reset();
         pickup_.reset();

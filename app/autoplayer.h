@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/screen_objects.h"
 #include "app/sight.h"
 #include "platform/engine/nav/nav_types.h"
 #include "platform/engine/random.h"
@@ -96,16 +97,11 @@ private:
     int restFrames_ = 0;
     std::int64_t sceneLoads_ = -1;
     std::int64_t resultFrame_ = -1;
-    struct Seen {
-        std::string_view path;
-        eng::Ref<eng::GameObject> object;
-        std::int64_t lookedAt = 0;
-    };
-    std::vector<Seen> seen_;
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::GameObject> camera_;
     eng::Ref<eng::GameObject> pickup_;
     Sight sight_;
+    ScreenObjects screen_;
     glm::vec3 lastSeenAt_{0.0f};
     std::int64_t lastSeenFrame_ = -100000;
     std::optional<glm::vec3> cover_;
