@@ -92,6 +92,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 // ---------------------------------------------------------------- registry
 
 World::World(Physics& owner) : physics(owner) {
+    triggerPairs.install(dispatcher, config);
     world.setGravity(bt(physics.gravity()));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Statics are refreshed by hand when they move.

@@ -10,6 +10,7 @@
 
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/physics/static_index.h"
+#include "platform/engine/physics/trigger_pairs.h"
 #include "platform/engine/transform.h"
 
 namespace eng::phys {
@@ -162,6 +163,7 @@ struct World final : Transform::Watcher {
 
     Physics& physics;
     btDefaultCollisionConfiguration config{smallPools()};
+    TriggerPairs triggerPairs;  // before the dispatcher that points at it
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

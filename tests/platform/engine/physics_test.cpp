@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/physics.h"
 
@@ -459,6 +461,88 @@ TEST_F(PhysicsTest, TriggersReportWhatMovesThroughThem) {
             EXPECT_GT(mover.transform().position().x, 4.0f);
         }
         for (const auto& line : log.log) EXPECT_EQ(line.rfind("trigger-", 0), 0u) << line;
+    }
+}
+
+// Capsules and spheres meet sphere and box triggers where the shapes really touch, whichever
+// way round, turned or not, and stay met however deep inside a wide volume they fly.
+TEST_F(PhysicsTest, TriggerShapesMeetWhereTheyTouch) {
+    const glm::quat upright(1, 0, 0, 0);
+    const glm::quat lying = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    const glm::quat diamond = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    enum Shape { Sphere, Capsule, Box };
+    struct Case {
+        const char* what;
+        Shape mover;
+        glm::quat moverTurn;
+        float height;  // of the line it moves along
+        Shape zone;
+        glm::quat zoneTurn;
+        float enterX;  // where the surfaces meet
+    };
+    const Case cases[] = {
+        {"sphere into sphere", Sphere, upright, 0.0f, Sphere, upright, -2.5f},
+        {"upright capsule into box", Capsule, upright, 0.0f, Box, upright, -1.5f},
+        {"lying capsule into sphere", Capsule, lying, 0.0f, Sphere, upright, -3.0f},
+        {"capsule's lower cap over a sphere", Capsule, upright, 2.5f, Sphere, upright, -1.5f},
+        {"sphere into a turned box's edge", Sphere, upright, 0.0f, Box, diamond, -std::sqrt(2.0f) - 0.5f},
+        {"lying capsule into a turned box", Capsule, lying, 0.0f, Box, diamond, -std::sqrt(2.0f) - 1.0f},
+        {"capsule's lower cap past a box's top edge", Capsule, upright, 1.9f, Box, upright, -1.3f},
+    };
+    for (const Case& c : cases) {
+        for (const bool moverIsTrigger : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (moverIsTrigger ? ", the mover the trigger" : ""));
+            Engine engine;
+            GameObject& zone = engine.create("Zone");
+            zone.transform().setRotation(c.zoneTurn);
+            Collider& z = c.zone == Sphere ? static_cast<Collider&>(zone.addComponent<SphereCollider>(2.0f))
+                                           : zone.addComponent<BoxCollider>(glm::vec3(2.0f));
+            z.setTrigger(!moverIsTrigger);
+            GameObject& mover = engine.create("Mover");
+            mover.transform().setPositionAndRotation({-6, c.height, 0}, c.moverTurn);
+            Collider& m = c.mover == Sphere
+                              ? static_cast<Collider&>(mover.addComponent<SphereCollider>(0.5f))
+                              : mover.addComponent<CapsuleCollider>(0.5f, 2.0f);
+            m.setTrigger(moverIsTrigger);
+            mover.addComponent<Rigidbody>().setKinematic(true);
+            auto& log = mover.addComponent<Recorder>();
+            float x = -6.0f;
+            float enteredAt = 99.0f;
+            mover.addComponent<Stepper>([&] {
+                if (enteredAt == 99.0f && log.count("trigger-enter:Zone") > 0) enteredAt = x;
+                x += 0.01f;
+                mover.getComponent<Rigidbody>()->movePosition({x, c.height, 0});
+            });
+            engine.runFor(10.0);  // 500 steps: to -1
+            EXPECT_NEAR(enteredAt, c.enterX, 0.04f);
+            EXPECT_EQ(log.count("trigger-enter:Zone"), 1);
+            EXPECT_EQ(log.count("trigger-exit:Zone"), 0);
+        }
+    }
+
+    // Wholly inside volumes hundreds of times its size, for every step of a long flight.
+    for (const Shape mover : {Sphere, Capsule}) {
+        SCOPED_TRACE(mover == Sphere ? "sphere inside" : "capsule inside");
+        Engine engine;
+        engine.create("Ball").addComponent<SphereCollider>(250.0f).setTrigger(true);
+        engine.create("Room").addComponent<BoxCollider>(glm::vec3(600, 300, 600)).setTrigger(true);
+        GameObject& plane = engine.create("Plane");
+        plane.transform().setPosition({-100, 20, 5});
+        mover == Sphere ? static_cast<Collider&>(plane.addComponent<SphereCollider>(0.6f))
+                        : plane.addComponent<CapsuleCollider>(2.5f, 5.0f);
+        plane.addComponent<Rigidbody>().setKinematic(true);
+        auto& log = plane.addComponent<Recorder>();
+        float x = -100.0f;
+        plane.addComponent<Stepper>([&] {
+            x += 1.0f;
+            plane.getComponent<Rigidbody>()->movePosition({x, 20, 5});
+        });
+        engine.runFor(4.0);  // 200 steps, across the middle of both
+        for (const char* volume : {"Ball", "Room"}) {
+            EXPECT_EQ(log.count(std::string("trigger-enter:") + volume), 1) << volume;
+            EXPECT_EQ(log.count(std::string("trigger-exit:") + volume), 0) << volume;
+            EXPECT_GE(log.count(std::string("trigger-stay:") + volume), 198) << volume;
+        }
     }
 }
 
