@@ -730,10 +730,12 @@ std::optional<SweepHit> World::sweep(const btConvexShape& shape, glm::vec3 from,
     const btTransform b = bt(to, rot);
     for (btCollisionObject* o : others_) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-        if (!proxy || !cb.needsCollision(proxy)) continue;
+        if (!proxy) continue;
+        // The box first: it turns most away for less than the filter costs.
         const glm::vec3 plo = gl(proxy->m_aabbMin);
         const glm::vec3 phi = gl(proxy->m_aabbMax);
         if (glm::any(glm::lessThan(phi, lo)) || glm::any(glm::greaterThan(plo, hi))) continue;
+        if (!cb.needsCollision(proxy)) continue;
         btCollisionWorld::objectQuerySingle(&shape, a, b, o, o->getCollisionShape(),
                                             o->getWorldTransform(), cb, 0.0f);
     }
