@@ -573,6 +573,41 @@ void World::sync(bool step) {
         if (b.rebuild || !b.inWorld || group != b.group || mask != b.mask) rebuild(b);
         syncPose(b, step);
     }
+    if (step) park();
+}
+
+namespace {
+bool zero(const btVector3& v) { return v.x() == 0.0f && v.y() == 0.0f && v.z() == 0.0f; }
+}  // namespace
+
+// A body at rest, without gravity or forces, and in no pair (the broadphase's boxes are wider
+// than the shapes) would neither move nor touch anything this step: it sleeps through it, so
+// the library spends nothing on it. Pooled rounds moved by their transforms are most of them.
+void World::park() {
+    slept = 0;
+    for (auto& bp : bodies) bp->paired = false;
+    const btBroadphasePairArray& overlapping = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < overlapping.size(); ++i)
+        for (const btBroadphaseProxy* p : {overlapping[i].m_pProxy0, overlapping[i].m_pProxy1}) {
+            Node* n = node(static_cast<const btCollisionObject*>(p->m_clientObject));
+            if (!n) continue;
+            Body* b = n->isBody ? static_cast<Body*>(n) : static_cast<Entry*>(n)->body;
+            if (b) b->paired = true;
+        }
+    for (auto& bp : bodies) {
+        Body& b = *bp;
+        btRigidBody& r = *b.body;
+        b.parked = b.inWorld && !b.paired && !b.rb->kinematic_ &&
+                   r.getActivationState() == DISABLE_DEACTIVATION && zero(r.getLinearVelocity()) &&
+                   zero(r.getAngularVelocity()) && zero(r.getGravity()) &&
+                   zero(r.getTotalForce()) && zero(r.getTotalTorque());
+        if (!b.parked) continue;
+        ++slept;
+        r.forceActivationState(ISLAND_SLEEPING);
+        // The library refreshes only awake boxes; one left alone two steps is moved into the
+        // still tree, and out again at its next move, both dear.
+        world.updateSingleAabb(&r);
+    }
 }
 
 void World::writeBack(float dt) {
@@ -581,6 +616,11 @@ void World::writeBack(float dt) {
         if (!b.inWorld) continue;
         Rigidbody& rb = *b.rb;
         btRigidBody& r = *b.body;
+        if (b.parked) {
+            b.parked = false;
+            r.forceActivationState(DISABLE_DEACTIVATION);
+            continue;  // where it was, to the bit
+        }
         if (rb.kinematic_ && !b.moved) continue;
         btTransform pose = r.getWorldTransform();
         if (!rb.kinematic_) {

@@ -93,6 +93,8 @@ struct Body final : Node {
     bool direct = false;         // one part at the origin, used as the body's own shape
     bool inWorld = false;
     bool moved = false;          // a kinematic move was applied this step
+    bool paired = false;         // in a broadphase pair at the start of this step
+    bool parked = false;         // sleeping through this step: nothing could move or touch it
     int group = 0;
     int mask = 0;
     glm::vec3 writtenPos{0.0f};  // transform pose after our last write
@@ -179,6 +181,7 @@ struct World final : Transform::Watcher {
     std::vector<Pair> pairs;                      // touching after the last step, by key
     std::uint64_t nextId = 1;
     std::uint64_t poseSyncs = 0;  // entries whose pose was looked at again, for tests and benches
+    std::size_t slept = 0;        // bodies parked through the last step, for the same
     bool indexStale = true;   // a still box was bound, unbound or moved
     bool othersStale = true;  // anything else was
     int boundSinceOptimize = 0;  // statics added since the broadphase was last rebuilt
@@ -204,6 +207,7 @@ private:
     void refreshCompound(Body& b);
     void rebuild(Body& b);
     void syncPose(Body& b, bool step);
+    void park();
     void relativePose(const Entry& e, const WorldShape& ws, glm::vec3& p, glm::quat& r) const;
     Body* ownerOf(const Collider& c) const;
     int groupOf(int layer) const { return static_cast<int>(1u << layer); }

@@ -722,6 +722,69 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityOverOneStep) {
     }
 }
 
+// A body at rest without gravity, near nothing, sleeps through the steps (pooled rounds moved by
+// their transforms), yet meets what it is moved into or what comes to it, and moves once pushed.
+TEST_F(PhysicsTest, RestingWeightlessBodiesSleepUntilSomethingComes) {
+    const auto weightless = [](Engine& en, const std::string& name, glm::vec3 at) -> GameObject& {
+        GameObject& o = en.create(name);
+        o.transform().setPosition(at);
+        o.addComponent<SphereCollider>(0.5f);
+        o.addComponent<Rigidbody>().setUseGravity(false);
+        o.addComponent<Recorder>();
+        return o;
+    };
+    {
+        SCOPED_TRACE("moved by its transform into a wall");
+        Engine en;
+        GameObject& wall = en.create("Wall");
+        wall.transform().setPosition({10, 0, 0});
+        wall.addComponent<BoxCollider>(glm::vec3(1.0f));
+        GameObject& round = weightless(en, "Round", {0, 0, 0});
+        en.runFor(0.5);
+        Physics& p = en.service<Physics>();
+        EXPECT_EQ(p.sleptBodies(), 1u);
+        EXPECT_EQ(round.transform().position(), glm::vec3(0, 0, 0));  // to the bit
+        float x = 0.0f;
+        round.addComponent<Script>([&] {
+            x += 0.25f;
+            if (x < 9.5f) round.transform().setPosition({x, 0, 0});
+        });
+        en.runFor(1.0);
+        EXPECT_EQ(round.getComponent<Recorder>()->count("enter:Wall"), 1);
+        EXPECT_EQ(p.sleptBodies(), 0u);  // pushed off the wall, it flies on
+        EXPECT_LT(round.getComponent<Rigidbody>()->velocity().x, 0.0f);
+    }
+    {
+        SCOPED_TRACE("hit by a ball");
+        Engine en;
+        GameObject& target = weightless(en, "Target", {0, 0, 0});
+        GameObject& ball = weightless(en, "Ball", {-20, 0, 0});
+        en.runFor(0.1);
+        EXPECT_EQ(en.service<Physics>().sleptBodies(), 2u);
+        ball.getComponent<Rigidbody>()->setVelocity({10, 0, 0});
+        en.runFor(3.0);
+        EXPECT_GE(target.getComponent<Recorder>()->count("enter:Ball"), 1);
+        EXPECT_GT(target.getComponent<Rigidbody>()->velocity().x, 1.0f);
+        EXPECT_GT(target.transform().position().x, 1.0f);
+    }
+    {
+        SCOPED_TRACE("given a velocity, a force, gravity");
+        Engine en;
+        GameObject& a = weightless(en, "A", {0, 0, 0});
+        GameObject& b = weightless(en, "B", {100, 0, 0});
+        GameObject& c = weightless(en, "C", {200, 0, 0});
+        en.runFor(0.1);
+        EXPECT_EQ(en.service<Physics>().sleptBodies(), 3u);
+        a.getComponent<Rigidbody>()->setVelocity({1, 0, 0});
+        b.getComponent<Rigidbody>()->addForce({0, 5, 0});
+        c.getComponent<Rigidbody>()->setUseGravity(true);
+        en.runFor(0.5);
+        EXPECT_NEAR(a.transform().position().x, 0.5f, 0.03f);
+        EXPECT_GT(b.transform().position().y, 0.0f);
+        EXPECT_LT(c.transform().position().y, -0.5f);
+    }
+}
+
 TEST_F(PhysicsTest, DragFreezesAndKinematicBodies) {
     // Heavy drag: the crate sinks at about g / drag.
     GameObject& crate = ball("Crate", {0, 10, 0});
