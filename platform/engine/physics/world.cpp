@@ -768,7 +768,7 @@ std::optional<SweepHit> World::sweep(const btConvexShape& shape, glm::vec3 from,
     const glm::vec3 hi = glm::max(from, to) + reachOut;
     const btTransform a = bt(from, rot);
     const btTransform b = bt(to, rot);
-    for (btCollisionObject* o : others_) {
+    for (btCollisionObject* o : f.triggers ? others_ : solidOthers_) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (!proxy) continue;
         // The box first: it turns most away for less than the filter costs.
@@ -832,9 +832,16 @@ void World::refreshIndex() {
     }
     if (othersStale) {
         others_.clear();
+        solidOthers_.clear();
         for (auto& e : entries)
-            if (e->object && !e->indexed) others_.push_back(e->object.get());
-        for (auto& bp : bodies) others_.push_back(bp->body.get());
+            if (e->object && !e->indexed) {
+                others_.push_back(e->object.get());
+                if (!e->trigger) solidOthers_.push_back(e->object.get());
+            }
+        for (auto& bp : bodies) {
+            others_.push_back(bp->body.get());
+            solidOthers_.push_back(bp->body.get());
+        }
         othersStale = false;
     }
 }
@@ -844,9 +851,9 @@ StaticIndex& World::statics() {
     return index_;
 }
 
-const std::vector<btCollisionObject*>& World::others() {
+const std::vector<btCollisionObject*>& World::others(bool triggers) {
     refreshIndex();
-    return others_;
+    return triggers ? others_ : solidOthers_;
 }
 
 void World::place(Entry& e, glm::vec3 position) {

@@ -156,7 +156,8 @@ struct World final : Transform::Watcher {
     // The still boxes in their grid, and every other Bullet object (bodies included), brought
     // up to date with the bindings.
     StaticIndex& statics();
-    const std::vector<btCollisionObject*>& others();
+    // Without the triggers for a query that ignores them: a trigger-heavy level has dozens.
+    const std::vector<btCollisionObject*>& others(bool triggers = true);
     void place(Entry& e, glm::vec3 position);
     glm::vec3 velocityOf(const Entry& e) const;
     // Back into the walk of every sync.
@@ -217,6 +218,7 @@ private:
     void refreshIndex();
     StaticIndex index_;
     std::vector<btCollisionObject*> others_;
+    std::vector<btCollisionObject*> solidOthers_;  // the same less the triggers, in order
 };
 
 }  // namespace eng::phys
