@@ -605,8 +605,10 @@ void World::park() {
         ++slept;
         r.forceActivationState(ISLAND_SLEEPING);
         // The library refreshes only awake boxes; one left alone two steps is moved into the
-        // still tree, and out again at its next move, both dear.
-        world.updateSingleAabb(&r);
+        // still tree, and out again at its next move, both dear. The same box again only
+        // marks it as fresh.
+        btBroadphaseProxy* proxy = r.getBroadphaseHandle();
+        broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
     }
 }
 
@@ -645,13 +647,8 @@ void World::writeBack(float dt) {
 }
 
 std::vector<Pair> World::touching() {
-    struct Touch {
-        Entry* a;
-        Entry* b;
-        ContactPoint point;
-        glm::vec3 impulse;
-    };
-    std::vector<Touch> list;
+    std::vector<Touch>& list = touches_;
+    list.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -678,13 +675,17 @@ std::vector<Pair> World::touching() {
                 normal = -normal;
                 impulse = -impulse;
             }
-            list.push_back({a, b, {at, normal, pt.getDistance()}, impulse});
+            list.push_back({a, b, {at, normal, pt.getDistance()}, impulse, list.size()});
         }
     }
-    std::stable_sort(list.begin(), list.end(), [](const Touch& x, const Touch& y) {
-        return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+    // In the order found within a pair, as a stable sort would leave them, without its buffer.
+    std::sort(list.begin(), list.end(), [](const Touch& x, const Touch& y) {
+        if (x.a->id != y.a->id) return x.a->id < y.a->id;
+        if (x.b->id != y.b->id) return x.b->id < y.b->id;
+        return x.seq < y.seq;
     });
     std::vector<Pair> out;
+    out.reserve(pairs.size() + 4);
     for (const Touch& t : list) {
         if (out.empty() || out.back().a != t.a || out.back().b != t.b)
             out.push_back({t.a->id, t.b->id, t.a, t.b, t.a->trigger || t.b->trigger, {}, {}});

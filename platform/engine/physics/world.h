@@ -134,6 +134,15 @@ struct Pair {
     glm::vec3 impulse{0.0f};           // on a
 };
 
+// A contact point on its way to a pair, with its place in the library's order.
+struct Touch {
+    Entry* a;
+    Entry* b;
+    ContactPoint point;
+    glm::vec3 impulse;
+    std::size_t seq;
+};
+
 struct World final : Transform::Watcher {
     explicit World(Physics& owner);
     ~World();
@@ -219,6 +228,7 @@ private:
     StaticIndex index_;
     std::vector<btCollisionObject*> others_;
     std::vector<btCollisionObject*> solidOthers_;  // the same less the triggers, in order
+    std::vector<Touch> touches_;                    // touching()'s, kept for its capacity
 };
 
 }  // namespace eng::phys
