@@ -150,7 +150,6 @@ public:
     void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                           const btDispatcherInfo&, btManifoldResult* out) override {
         out->setPersistentManifold(manifold_);
-        manifold_->clearManifold();
         // The rounded side (a capsule, else a sphere) plays A; the other is a sphere or a box.
         const int t0 = w0->getCollisionShape()->getShapeType();
         const int t1 = w1->getCollisionShape()->getShapeType();
@@ -167,6 +166,21 @@ public:
             touch.pointOnB = touch.pointOnB + touch.normalOnB * touch.distance;
             touch.normalOnB = -touch.normalOnB;
         }
+        // One point says they touch, none that they do not; a wide volume and what stays in
+        // it keep theirs, brought up to date, rather than a fresh one a step.
+        if (touch.distance > manifold_->getContactBreakingThreshold()) {
+            manifold_->clearManifold();
+            return;
+        }
+        if (manifold_->getNumContacts() == 1) {
+            btManifoldPoint& p = manifold_->getContactPoint(0);
+            p.m_normalWorldOnB = bt(touch.normalOnB);
+            p.m_positionWorldOnB = bt(touch.pointOnB);
+            p.m_positionWorldOnA = bt(touch.pointOnB + touch.normalOnB * touch.distance);
+            p.m_distance1 = touch.distance;
+            return;
+        }
+        manifold_->clearManifold();
         out->addContactPoint(bt(touch.normalOnB), bt(touch.pointOnB), touch.distance);
     }
 
