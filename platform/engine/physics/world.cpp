@@ -89,6 +89,27 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    const auto parked = [](const btRigidBody* r) {
+        const Node* n = node(r);
+        return n && n->isBody && static_cast<const Body*>(n)->parked;
+    };
+    int awake = 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        awake += parked(m_nonStaticRigidBodies[i]) ? 0 : 1;
+    if (awake == m_nonStaticRigidBodies.size()) {
+        btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+        return;
+    }
+    // The library's pass over the others only, in their order; the list is whole again after.
+    all_ = m_nonStaticRigidBodies;
+    m_nonStaticRigidBodies.resize(0);
+    for (int i = 0; i < all_.size(); ++i)
+        if (!parked(all_[i])) m_nonStaticRigidBodies.push_back(all_[i]);
+    btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+    m_nonStaticRigidBodies = all_;
+}
+
 // ---------------------------------------------------------------- registry
 
 World::World(Physics& owner) : physics(owner) {

@@ -143,6 +143,19 @@ struct Touch {
     std::size_t seq;
 };
 
+// The library's world, but a body parked through the step (see World::park) is not even
+// carried forward at rest: dozens of pooled rounds asleep cost nothing.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+
+private:
+    btAlignedObjectArray<btRigidBody*> all_;
+};
+
 struct World final : Transform::Watcher {
     explicit World(Physics& owner);
     ~World();
@@ -179,7 +192,7 @@ struct World final : Transform::Watcher {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     std::vector<std::unique_ptr<Entry>> entries;  // in registration order
     std::vector<Entry*> awake;                    // what sync walks, by id once sorted
