@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "aircombat/hud/Zorv_InGameUiController.h"
@@ -8,6 +10,7 @@
 #include "app/session.h"
 #include "scenes/aircombat/mission_ui.h"
 #include "app/autoplayer.h"
+#include "platform/engine/physics/physics.h"
 
 namespace {
 
@@ -50,6 +53,7 @@ struct Sortie {
 void BM_AirMissionFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     auto sortie = std::make_unique<Sortie>(level);
+    double asleep = 0.0;
     for (auto _ : state) {
         if (sortie->over()) {
             state.PauseTiming();
@@ -57,9 +61,12 @@ void BM_AirMissionFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         sortie->step();
+        asleep += static_cast<double>(sortie->session->engine().service<eng::Physics>().sleptBodies());
     }
     state.counters["simulated/wall"] = benchmark::Counter(
         static_cast<double>(state.iterations()) / 30.0, benchmark::Counter::kIsRate);
+    // Bodies (the pooled rounds, mostly) that slept through the frame's last physics step.
+    state.counters["asleep"] = asleep / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_AirMissionFrame)->Arg(1)->Arg(15);
 

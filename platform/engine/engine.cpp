@@ -263,8 +263,10 @@ GameObject* Engine::find(std::string_view nameOrPath, bool includeInactive) cons
         return nullptr;
     }
     const std::string_view rootName = nameOrPath.substr(0, slash);
-    for (GameObject* root : roots()) {
-        if (root->name() != rootName) continue;
+    // The roots in place, without the list roots() would build: hot in per-frame lookups.
+    for (const auto& o : objects_) {
+        GameObject* root = o.get();
+        if (root->destroyed() || root->transform().parent() || root->name() != rootName) continue;
         if (Transform* t = root->transform().find(nameOrPath.substr(slash + 1)))
             if (visible(t->gameObject())) return &t->gameObject();
     }

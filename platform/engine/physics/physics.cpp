@@ -70,6 +70,8 @@ std::size_t Physics::colliderCount() const { return world_->entries.size(); }
 std::size_t Physics::bodyCount() const { return world_->bodies.size(); }
 std::uint64_t Physics::poseSyncs() const { return world_->poseSyncs; }
 
+std::size_t Physics::sleptBodies() const { return world_->slept; }
+
 std::size_t Physics::restingColliders() const {
     return world_->entries.size() - world_->awake.size();
 }
@@ -104,9 +106,12 @@ struct Event {
 
 template <class F>
 void notify(GameObject& object, F&& call) {
-    const auto components = object.components();  // handlers may add more
-    for (const auto& c : components)
-        if (Hooks::live(*c)) call(*c);
+    // Handlers may add components (they hear from the next contact on); none leaves the list
+    // before the frame's end, so the list is walked in place, without a copy a call.
+    const auto& components = object.components();
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component& c = *components[i]; Hooks::live(c)) call(c);
 }
 
 void send(const Event& ev, const Side& self, const Side& other, bool flip) {

@@ -75,6 +75,9 @@ public:
     // Still colliders of their own that no sync looks at until their transform, layer or
     // shape changes.
     std::size_t restingColliders() const;
+    // Bodies the last step let sleep through it: at rest, without gravity or forces, and near
+    // nothing they could touch.
+    std::size_t sleptBodies() const;
 
     void physicsStep(float dt) override;
     void afterLateUpdate() override { stale_ = true; }

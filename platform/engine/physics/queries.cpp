@@ -131,7 +131,7 @@ std::optional<RaycastHit> Physics::raycast(glm::vec3 origin, glm::vec3 direction
     RayWalk walk(filter, origin, dir, len, false);
     // The few movers and odd shapes one by one, then the still boxes by their grid cells, near
     // cells first: a ray across the map that meets a wall a few metres off stops there.
-    for (btCollisionObject* o : world_->others()) {
+    for (btCollisionObject* o : world_->others(filter.triggers)) {
         const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (proxy && walk.entry(proxy->m_aabbMin, proxy->m_aabbMax) <= walk.limit)
             walk.process(proxy);

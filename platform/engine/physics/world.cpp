@@ -89,9 +89,31 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    const auto parked = [](const btRigidBody* r) {
+        const Node* n = node(r);
+        return n && n->isBody && static_cast<const Body*>(n)->parked;
+    };
+    int awake = 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        awake += parked(m_nonStaticRigidBodies[i]) ? 0 : 1;
+    if (awake == m_nonStaticRigidBodies.size()) {
+        btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+        return;
+    }
+    // The library's pass over the others only, in their order; the list is whole again after.
+    all_ = m_nonStaticRigidBodies;
+    m_nonStaticRigidBodies.resize(0);
+    for (int i = 0; i < all_.size(); ++i)
+        if (!parked(all_[i])) m_nonStaticRigidBodies.push_back(all_[i]);
+    btDiscreteDynamicsWorld::predictUnconstraintMotion(timeStep);
+    m_nonStaticRigidBodies = all_;
+}
+
 // ---------------------------------------------------------------- registry
 
 World::World(Physics& owner) : physics(owner) {
+    triggerPairs.install(dispatcher, config);
     world.setGravity(bt(physics.gravity()));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Statics are refreshed by hand when they move.
@@ -572,6 +594,43 @@ void World::sync(bool step) {
         if (b.rebuild || !b.inWorld || group != b.group || mask != b.mask) rebuild(b);
         syncPose(b, step);
     }
+    if (step) park();
+}
+
+namespace {
+bool zero(const btVector3& v) { return v.x() == 0.0f && v.y() == 0.0f && v.z() == 0.0f; }
+}  // namespace
+
+// A body at rest, without gravity or forces, and in no pair (the broadphase's boxes are wider
+// than the shapes) would neither move nor touch anything this step: it sleeps through it, so
+// the library spends nothing on it. Pooled rounds moved by their transforms are most of them.
+void World::park() {
+    slept = 0;
+    for (auto& bp : bodies) bp->paired = false;
+    const btBroadphasePairArray& overlapping = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < overlapping.size(); ++i)
+        for (const btBroadphaseProxy* p : {overlapping[i].m_pProxy0, overlapping[i].m_pProxy1}) {
+            Node* n = node(static_cast<const btCollisionObject*>(p->m_clientObject));
+            if (!n) continue;
+            Body* b = n->isBody ? static_cast<Body*>(n) : static_cast<Entry*>(n)->body;
+            if (b) b->paired = true;
+        }
+    for (auto& bp : bodies) {
+        Body& b = *bp;
+        btRigidBody& r = *b.body;
+        b.parked = b.inWorld && !b.paired && !b.rb->kinematic_ &&
+                   r.getActivationState() == DISABLE_DEACTIVATION && zero(r.getLinearVelocity()) &&
+                   zero(r.getAngularVelocity()) && zero(r.getGravity()) &&
+                   zero(r.getTotalForce()) && zero(r.getTotalTorque());
+        if (!b.parked) continue;
+        ++slept;
+        r.forceActivationState(ISLAND_SLEEPING);
+        // The library refreshes only awake boxes; one left alone two steps is moved into the
+        // still tree, and out again at its next move, both dear. The same box again only
+        // marks it as fresh.
+        btBroadphaseProxy* proxy = r.getBroadphaseHandle();
+        broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
+    }
 }
 
 void World::writeBack(float dt) {
@@ -580,6 +639,11 @@ void World::writeBack(float dt) {
         if (!b.inWorld) continue;
         Rigidbody& rb = *b.rb;
         btRigidBody& r = *b.body;
+        if (b.parked) {
+            b.parked = false;
+            r.forceActivationState(DISABLE_DEACTIVATION);
+            continue;  // where it was, to the bit
+        }
         if (rb.kinematic_ && !b.moved) continue;
         btTransform pose = r.getWorldTransform();
         if (!rb.kinematic_) {
@@ -604,13 +668,8 @@ void World::writeBack(float dt) {
 }
 
 std::vector<Pair> World::touching() {
-    struct Touch {
-        Entry* a;
-        Entry* b;
-        ContactPoint point;
-        glm::vec3 impulse;
-    };
-    std::vector<Touch> list;
+    std::vector<Touch>& list = touches_;
+    list.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -637,13 +696,17 @@ std::vector<Pair> World::touching() {
                 normal = -normal;
                 impulse = -impulse;
             }
-            list.push_back({a, b, {at, normal, pt.getDistance()}, impulse});
+            list.push_back({a, b, {at, normal, pt.getDistance()}, impulse, list.size()});
         }
     }
-    std::stable_sort(list.begin(), list.end(), [](const Touch& x, const Touch& y) {
-        return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+    // In the order found within a pair, as a stable sort would leave them, without its buffer.
+    std::sort(list.begin(), list.end(), [](const Touch& x, const Touch& y) {
+        if (x.a->id != y.a->id) return x.a->id < y.a->id;
+        if (x.b->id != y.b->id) return x.b->id < y.b->id;
+        return x.seq < y.seq;
     });
     std::vector<Pair> out;
+    out.reserve(pairs.size() + 4);
     for (const Touch& t : list) {
         if (out.empty() || out.back().a != t.a || out.back().b != t.b)
             out.push_back({t.a->id, t.b->id, t.a, t.b, t.a->trigger || t.b->trigger, {}, {}});
@@ -727,12 +790,14 @@ std::optional<SweepHit> World::sweep(const btConvexShape& shape, glm::vec3 from,
     const glm::vec3 hi = glm::max(from, to) + reachOut;
     const btTransform a = bt(from, rot);
     const btTransform b = bt(to, rot);
-    for (btCollisionObject* o : others_) {
+    for (btCollisionObject* o : f.triggers ? others_ : solidOthers_) {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-        if (!proxy || !cb.needsCollision(proxy)) continue;
+        if (!proxy) continue;
+        // The box first: it turns most away for less than the filter costs.
         const glm::vec3 plo = gl(proxy->m_aabbMin);
         const glm::vec3 phi = gl(proxy->m_aabbMax);
         if (glm::any(glm::lessThan(phi, lo)) || glm::any(glm::greaterThan(plo, hi))) continue;
+        if (!cb.needsCollision(proxy)) continue;
         btCollisionWorld::objectQuerySingle(&shape, a, b, o, o->getCollisionShape(),
                                             o->getWorldTransform(), cb, 0.0f);
     }
@@ -789,9 +854,16 @@ void World::refreshIndex() {
     }
     if (othersStale) {
         others_.clear();
+        solidOthers_.clear();
         for (auto& e : entries)
-            if (e->object && !e->indexed) others_.push_back(e->object.get());
-        for (auto& bp : bodies) others_.push_back(bp->body.get());
+            if (e->object && !e->indexed) {
+                others_.push_back(e->object.get());
+                if (!e->trigger) solidOthers_.push_back(e->object.get());
+            }
+        for (auto& bp : bodies) {
+            others_.push_back(bp->body.get());
+            solidOthers_.push_back(bp->body.get());
+        }
         othersStale = false;
     }
 }
@@ -801,9 +873,9 @@ StaticIndex& World::statics() {
     return index_;
 }
 
-const std::vector<btCollisionObject*>& World::others() {
+const std::vector<btCollisionObject*>& World::others(bool triggers) {
     refreshIndex();
-    return others_;
+    return triggers ? others_ : solidOthers_;
 }
 
 void World::place(Entry& e, glm::vec3 position) {

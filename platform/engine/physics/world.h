@@ -10,6 +10,7 @@
 
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/physics/static_index.h"
+#include "platform/engine/physics/trigger_pairs.h"
 #include "platform/engine/transform.h"
 
 namespace eng::phys {
@@ -92,6 +93,8 @@ struct Body final : Node {
     bool direct = false;         // one part at the origin, used as the body's own shape
     bool inWorld = false;
     bool moved = false;          // a kinematic move was applied this step
+    bool paired = false;         // in a broadphase pair at the start of this step
+    bool parked = false;         // sleeping through this step: nothing could move or touch it
     int group = 0;
     int mask = 0;
     glm::vec3 writtenPos{0.0f};  // transform pose after our last write
@@ -131,6 +134,28 @@ struct Pair {
     glm::vec3 impulse{0.0f};           // on a
 };
 
+// A contact point on its way to a pair, with its place in the library's order.
+struct Touch {
+    Entry* a;
+    Entry* b;
+    ContactPoint point;
+    glm::vec3 impulse;
+    std::size_t seq;
+};
+
+// The library's world, but a body parked through the step (see World::park) is not even
+// carried forward at rest: dozens of pooled rounds asleep cost nothing.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+
+private:
+    btAlignedObjectArray<btRigidBody*> all_;
+};
+
 struct World final : Transform::Watcher {
     explicit World(Physics& owner);
     ~World();
@@ -153,7 +178,8 @@ struct World final : Transform::Watcher {
     // The still boxes in their grid, and every other Bullet object (bodies included), brought
     // up to date with the bindings.
     StaticIndex& statics();
-    const std::vector<btCollisionObject*>& others();
+    // Without the triggers for a query that ignores them: a trigger-heavy level has dozens.
+    const std::vector<btCollisionObject*>& others(bool triggers = true);
     void place(Entry& e, glm::vec3 position);
     glm::vec3 velocityOf(const Entry& e) const;
     // Back into the walk of every sync.
@@ -162,10 +188,11 @@ struct World final : Transform::Watcher {
 
     Physics& physics;
     btDefaultCollisionConfiguration config{smallPools()};
+    TriggerPairs triggerPairs;  // before the dispatcher that points at it
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     std::vector<std::unique_ptr<Entry>> entries;  // in registration order
     std::vector<Entry*> awake;                    // what sync walks, by id once sorted
@@ -177,6 +204,7 @@ struct World final : Transform::Watcher {
     std::vector<Pair> pairs;                      // touching after the last step, by key
     std::uint64_t nextId = 1;
     std::uint64_t poseSyncs = 0;  // entries whose pose was looked at again, for tests and benches
+    std::size_t slept = 0;        // bodies parked through the last step, for the same
     bool indexStale = true;   // a still box was bound, unbound or moved
     bool othersStale = true;  // anything else was
     int boundSinceOptimize = 0;  // statics added since the broadphase was last rebuilt
@@ -202,6 +230,7 @@ private:
     void refreshCompound(Body& b);
     void rebuild(Body& b);
     void syncPose(Body& b, bool step);
+    void park();
     void relativePose(const Entry& e, const WorldShape& ws, glm::vec3& p, glm::quat& r) const;
     Body* ownerOf(const Collider& c) const;
     int groupOf(int layer) const { return static_cast<int>(1u << layer); }
@@ -211,6 +240,8 @@ private:
     void refreshIndex();
     StaticIndex index_;
     std::vector<btCollisionObject*> others_;
+    std::vector<btCollisionObject*> solidOthers_;  // the same less the triggers, in order
+    std::vector<Touch> touches_;                    // touching()'s, kept for its capacity
 };
 
 }  // namespace eng::phys

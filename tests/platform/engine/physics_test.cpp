@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/physics.h"
 
@@ -462,6 +464,88 @@ TEST_F(PhysicsTest, TriggersReportWhatMovesThroughThem) {
     }
 }
 
+// Capsules and spheres meet sphere and box triggers where the shapes really touch, whichever
+// way round, turned or not, and stay met however deep inside a wide volume they fly.
+TEST_F(PhysicsTest, TriggerShapesMeetWhereTheyTouch) {
+    const glm::quat upright(1, 0, 0, 0);
+    const glm::quat lying = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    const glm::quat diamond = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    enum Shape { Sphere, Capsule, Box };
+    struct Case {
+        const char* what;
+        Shape mover;
+        glm::quat moverTurn;
+        float height;  // of the line it moves along
+        Shape zone;
+        glm::quat zoneTurn;
+        float enterX;  // where the surfaces meet
+    };
+    const Case cases[] = {
+        {"sphere into sphere", Sphere, upright, 0.0f, Sphere, upright, -2.5f},
+        {"upright capsule into box", Capsule, upright, 0.0f, Box, upright, -1.5f},
+        {"lying capsule into sphere", Capsule, lying, 0.0f, Sphere, upright, -3.0f},
+        {"capsule's lower cap over a sphere", Capsule, upright, 2.5f, Sphere, upright, -1.5f},
+        {"sphere into a turned box's edge", Sphere, upright, 0.0f, Box, diamond, -std::sqrt(2.0f) - 0.5f},
+        {"lying capsule into a turned box", Capsule, lying, 0.0f, Box, diamond, -std::sqrt(2.0f) - 1.0f},
+        {"capsule's lower cap past a box's top edge", Capsule, upright, 1.9f, Box, upright, -1.3f},
+    };
+    for (const Case& c : cases) {
+        for (const bool moverIsTrigger : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (moverIsTrigger ? ", the mover the trigger" : ""));
+            Engine engine;
+            GameObject& zone = engine.create("Zone");
+            zone.transform().setRotation(c.zoneTurn);
+            Collider& z = c.zone == Sphere ? static_cast<Collider&>(zone.addComponent<SphereCollider>(2.0f))
+                                           : zone.addComponent<BoxCollider>(glm::vec3(2.0f));
+            z.setTrigger(!moverIsTrigger);
+            GameObject& mover = engine.create("Mover");
+            mover.transform().setPositionAndRotation({-6, c.height, 0}, c.moverTurn);
+            Collider& m = c.mover == Sphere
+                              ? static_cast<Collider&>(mover.addComponent<SphereCollider>(0.5f))
+                              : mover.addComponent<CapsuleCollider>(0.5f, 2.0f);
+            m.setTrigger(moverIsTrigger);
+            mover.addComponent<Rigidbody>().setKinematic(true);
+            auto& log = mover.addComponent<Recorder>();
+            float x = -6.0f;
+            float enteredAt = 99.0f;
+            mover.addComponent<Stepper>([&] {
+                if (enteredAt == 99.0f && log.count("trigger-enter:Zone") > 0) enteredAt = x;
+                x += 0.01f;
+                mover.getComponent<Rigidbody>()->movePosition({x, c.height, 0});
+            });
+            engine.runFor(10.0);  // 500 steps: to -1
+            EXPECT_NEAR(enteredAt, c.enterX, 0.04f);
+            EXPECT_EQ(log.count("trigger-enter:Zone"), 1);
+            EXPECT_EQ(log.count("trigger-exit:Zone"), 0);
+        }
+    }
+
+    // Wholly inside volumes hundreds of times its size, for every step of a long flight.
+    for (const Shape mover : {Sphere, Capsule}) {
+        SCOPED_TRACE(mover == Sphere ? "sphere inside" : "capsule inside");
+        Engine engine;
+        engine.create("Ball").addComponent<SphereCollider>(250.0f).setTrigger(true);
+        engine.create("Room").addComponent<BoxCollider>(glm::vec3(600, 300, 600)).setTrigger(true);
+        GameObject& plane = engine.create("Plane");
+        plane.transform().setPosition({-100, 20, 5});
+        mover == Sphere ? static_cast<Collider&>(plane.addComponent<SphereCollider>(0.6f))
+                        : plane.addComponent<CapsuleCollider>(2.5f, 5.0f);
+        plane.addComponent<Rigidbody>().setKinematic(true);
+        auto& log = plane.addComponent<Recorder>();
+        float x = -100.0f;
+        plane.addComponent<Stepper>([&] {
+            x += 1.0f;
+            plane.getComponent<Rigidbody>()->movePosition({x, 20, 5});
+        });
+        engine.runFor(4.0);  // 200 steps, across the middle of both
+        for (const char* volume : {"Ball", "Room"}) {
+            EXPECT_EQ(log.count(std::string("trigger-enter:") + volume), 1) << volume;
+            EXPECT_EQ(log.count(std::string("trigger-exit:") + volume), 0) << volume;
+            EXPECT_GE(log.count(std::string("trigger-stay:") + volume), 198) << volume;
+        }
+    }
+}
+
 TEST_F(PhysicsTest, ChildColliderContactsReachTheBodyObject) {
     floor();
     GameObject& crate = e.create("Crate");
@@ -635,6 +719,69 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityOverOneStep) {
         EXPECT_NEAR(rb.velocity().x, c.dv, 1e-4f);
         engine.frame(0.02);
         EXPECT_NEAR(rb.velocity().x, c.dv, 1e-4f);  // forces last one step
+    }
+}
+
+// A body at rest without gravity, near nothing, sleeps through the steps (pooled rounds moved by
+// their transforms), yet meets what it is moved into or what comes to it, and moves once pushed.
+TEST_F(PhysicsTest, RestingWeightlessBodiesSleepUntilSomethingComes) {
+    const auto weightless = [](Engine& en, const std::string& name, glm::vec3 at) -> GameObject& {
+        GameObject& o = en.create(name);
+        o.transform().setPosition(at);
+        o.addComponent<SphereCollider>(0.5f);
+        o.addComponent<Rigidbody>().setUseGravity(false);
+        o.addComponent<Recorder>();
+        return o;
+    };
+    {
+        SCOPED_TRACE("moved by its transform into a wall");
+        Engine en;
+        GameObject& wall = en.create("Wall");
+        wall.transform().setPosition({10, 0, 0});
+        wall.addComponent<BoxCollider>(glm::vec3(1.0f));
+        GameObject& round = weightless(en, "Round", {0, 0, 0});
+        en.runFor(0.5);
+        Physics& p = en.service<Physics>();
+        EXPECT_EQ(p.sleptBodies(), 1u);
+        EXPECT_EQ(round.transform().position(), glm::vec3(0, 0, 0));  // to the bit
+        float x = 0.0f;
+        round.addComponent<Script>([&] {
+            x += 0.25f;
+            if (x < 9.5f) round.transform().setPosition({x, 0, 0});
+        });
+        en.runFor(1.0);
+        EXPECT_EQ(round.getComponent<Recorder>()->count("enter:Wall"), 1);
+        EXPECT_EQ(p.sleptBodies(), 0u);  // pushed off the wall, it flies on
+        EXPECT_LT(round.getComponent<Rigidbody>()->velocity().x, 0.0f);
+    }
+    {
+        SCOPED_TRACE("hit by a ball");
+        Engine en;
+        GameObject& target = weightless(en, "Target", {0, 0, 0});
+        GameObject& ball = weightless(en, "Ball", {-20, 0, 0});
+        en.runFor(0.1);
+        EXPECT_EQ(en.service<Physics>().sleptBodies(), 2u);
+        ball.getComponent<Rigidbody>()->setVelocity({10, 0, 0});
+        en.runFor(3.0);
+        EXPECT_GE(target.getComponent<Recorder>()->count("enter:Ball"), 1);
+        EXPECT_GT(target.getComponent<Rigidbody>()->velocity().x, 1.0f);
+        EXPECT_GT(target.transform().position().x, 1.0f);
+    }
+    {
+        SCOPED_TRACE("given a velocity, a force, gravity");
+        Engine en;
+        GameObject& a = weightless(en, "A", {0, 0, 0});
+        GameObject& b = weightless(en, "B", {100, 0, 0});
+        GameObject& c = weightless(en, "C", {200, 0, 0});
+        en.runFor(0.1);
+        EXPECT_EQ(en.service<Physics>().sleptBodies(), 3u);
+        a.getComponent<Rigidbody>()->setVelocity({1, 0, 0});
+        b.getComponent<Rigidbody>()->addForce({0, 5, 0});
+        c.getComponent<Rigidbody>()->setUseGravity(true);
+        en.runFor(0.5);
+        EXPECT_NEAR(a.transform().position().x, 0.5f, 0.03f);
+        EXPECT_GT(b.transform().position().y, 0.0f);
+        EXPECT_LT(c.transform().position().y, -0.5f);
     }
 }
 
