@@ -4,11 +4,11 @@
 #include <cmath>
 #include <utility>
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/physics/culled_height_field.h"
 
 namespace eng::phys {
 
@@ -35,8 +35,8 @@ std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
         case ShapeKind::HeightField: {
             // Reads the grid in place; the entry's shape keeps the grid alive.
             const HeightGrid& g = *s.grid;
-            auto field = std::make_unique<btHeightfieldTerrainShape>(
-                g.columns, g.rows, g.heights.data(), g.lowest(), g.highest(), 1, false);
+            auto field = std::make_unique<CulledHeightField>(g.columns, g.rows, g.heights.data(),
+                                                             g.lowest(), g.highest());
             field->setLocalScaling(btVector3(g.cellSize, 1.0f, g.cellSize));
             return field;
         }

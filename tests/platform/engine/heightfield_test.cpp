@@ -166,3 +166,48 @@ TEST_F(HeightFieldTest, BodiesLandAndControllersWalkOverTheRidge) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flat grid with one spike on a point shared by several of the ground's kept chunks of
+// heights: whatever meets the spike's slopes from either side must still meet them.
+TEST(HeightFieldSpike, CastsAndOverlapsMeetASpikeOnEverySideOfIt) {
+    Engine e;
+    Physics& physics = e.service<Physics>();
+    HeightGrid g;
+    g.columns = 17;
+    g.rows = 17;
+    g.cellSize = 1.0f;
+    g.heights.assign(17 * 17, 0.0f);
+    g.heights[8 * 17 + 8] = 10.0f;
+    GameObject& ground = e.create("Terrain");
+    auto& field = ground.addComponent<HeightFieldCollider>(g);
+    for (const glm::vec2 at : {glm::vec2(7.8f, 7.8f), glm::vec2(8.2f, 8.2f), glm::vec2(7.8f, 8.2f),
+                               glm::vec2(8.2f, 7.8f)}) {
+        const float surface = *field.heightAt(at.x, at.y);
+        ASSERT_GT(surface, 1.0f) << at.x << "," << at.y;
+        const auto cast = physics.sphereCast({at.x, 40.0f, at.y}, 0.05f, {0, -1, 0}, 60.0f);
+        ASSERT_TRUE(cast) << at.x << "," << at.y;
+        EXPECT_EQ(cast->gameObject, &ground);
+        EXPECT_NEAR(40.0f - cast->distance, surface, 1.0f) << at.x << "," << at.y;
+        EXPECT_EQ(physics.overlapSphere({at.x, surface, at.y}, 0.3f).size(), 1u) << at.x << "," << at.y;
+        EXPECT_TRUE(physics.overlapSphere({at.x, surface + 8.0f, at.y}, 0.3f).empty());
+    }
+    // Level casts at half the spike's height, short of its top, from each side: the slope is
+    // met halfway between the spike and its neighbours.
+    for (const glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
+        const glm::vec3 from = glm::vec3(8.0f, 5.0f, 8.0f) - dir * 1.5f;
+        const auto cast = physics.sphereCast(from, 0.05f, dir, 1.4f);
+        ASSERT_TRUE(cast) << dir.x << "," << dir.z;
+        EXPECT_NEAR(cast->distance, 1.0f, 0.1f) << dir.x << "," << dir.z;
+    }
+    // A ball dropped beside the spike lands on its slope, not on the flat below it.
+    GameObject& ball = e.create("Ball");
+    ball.transform().setPosition({8.3f, 20.0f, 8.3f});
+    ball.addComponent<SphereCollider>(0.2f);
+    ball.addComponent<Rigidbody>().setConstraints(FreezeRotation | FreezePositionX | FreezePositionZ);
+    for (int i = 0; i < 300; ++i) e.frame();
+    EXPECT_GT(ball.transform().position().y, *field.heightAt(8.3f, 8.3f));
+}
+
+}  // namespace
