@@ -189,8 +189,14 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(glm::vec3 p) {
-    setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f))
-                             : p);
+    if (!parent_) {
+        setLocalPosition(p);
+        return;
+    }
+    // Pools and folders sit untransformed at the origin: there the inverse is the identity, and
+    // a 4x4 inverse for each of their many children's moves was a mission's 3%.
+    const glm::mat4& parentWorld = parent_->localToWorld();
+    setLocalPosition(parentWorld == glm::mat4(1.0f) ? p : glm::vec3(glm::inverse(parentWorld) * glm::vec4(p, 1.0f)));
 }
 
 void Transform::setRotation(glm::quat r) {
