@@ -96,22 +96,34 @@ void Transform::moved() {
 
 void Transform::refresh() const {
     if (!dirty_) return;
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                            glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.0f), localScale_);
     if (parent_) {
-        parent_->refresh();
-        world_ = parent_->world_ * local;
+        parent_->refreshMatrix();
         position_ = glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.0f));
         rotation_ = parent_->rotation_ * localRotation_;
         scale_ = parent_->scale_ * localScale_;
     } else {
-        world_ = local;
         position_ = localPosition_;
         rotation_ = localRotation_;
         scale_ = localScale_;
     }
     dirty_ = false;
+    matrixDirty_ = true;
+}
+
+// The matrix only when asked for: most transforms are leaves whose position is all anyone reads.
+void Transform::refreshMatrix() const {
+    refresh();
+    if (!matrixDirty_) return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        parent_->refreshMatrix();
+        world_ = parent_->world_ * local;
+    } else {
+        world_ = local;
+    }
+    matrixDirty_ = false;
 }
 
 namespace {
@@ -166,7 +178,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 }
 
 glm::mat4 Transform::localToWorld() const {
-    refresh();
+    refreshMatrix();
     return world_;
 }
 

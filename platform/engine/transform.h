@@ -83,6 +83,7 @@ private:
     void contentChanged();
     void moved();
     void refresh() const;
+    void refreshMatrix() const;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -97,6 +98,7 @@ private:
     // subtree is dirty and has counted a change since it was last read, so marking stops
     // at the first one already marked.
     mutable bool dirty_ = true;
+    mutable bool matrixDirty_ = true;  // world_ is behind position_, rotation_ and scale_
     mutable glm::mat4 world_{1.0f};
     mutable glm::vec3 position_{0.0f};
     mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
