@@ -376,15 +376,12 @@ def missions():
     m.pickup(0, 100)
     out.append(m)
 
-    # 3: a canyon cut through a high plateau; the turrets hold its floor in posts along it, far
-    # enough apart to be taken one by one, as an early mission should allow.
-    posts = [(-140, -600), (-60, -330), (30, -60), (0, 240), (-60, 520)]
+    # 3: a canyon cut through a high plateau; the turrets hold its floor and rims.
     m = Mission(3, "canyon: a winding canyon through a red plateau", {"base": 90, "noise": noise(303, 8),
-                "features": [ridge((-200, -800), (50, 0), 170, -75), ridge((50, 0), (-100, 700), 170, -75)]
-                + [flat(x, z, 90, 90, 15, 60) for x, z in posts]}, None, 3)
-    for k, (x, z) in enumerate(posts):
-        m.place("turret", 2 if k in (1, 3) else 1, (x, z), 35, weapon="missile" if k % 2 == 0 else "bullet")
-    m.place("turret", 2, (-60, 520), 35, weapon="bullet")
+                "features": [ridge((-200, -800), (50, 0), 170, -75), ridge((50, 0), (-100, 700), 170, -75),
+                             flat(-60, -250, 200, 300, 15, 60), flat(20, 250, 200, 300, 15, 60)]}, None, 3)
+    m.place("turret", 5, (-40, -180), 150, weapon="missile")
+    m.place("turret", 4, (20, 280), 150)
     m.scene("helicopter", 0, 100)
     m.scene("lightning", 0, 0)
     m.pickup(0, 0)
