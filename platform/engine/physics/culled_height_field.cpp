@@ -40,12 +40,26 @@ void CulledHeightField::processAllTriangles(btTriangleCallback* callback, const 
     if (chunkColumns_ > 0 && chunkRows_ > 0 && hi.x() >= 0.0f && hi.z() >= 0.0f &&
         lo.x() <= static_cast<float>(columns_ - 1) && lo.z() <= static_cast<float>(rows_ - 1)) {
         float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
-        for (int cj = chunkOf(lo.z() - 1.0f, chunkRows_); cj <= chunkOf(hi.z() + 1.0f, chunkRows_); ++cj)
-            for (int ci = chunkOf(lo.x() - 1.0f, chunkColumns_); ci <= chunkOf(hi.x() + 1.0f, chunkColumns_); ++ci) {
-                const std::size_t c = static_cast<std::size_t>(cj * chunkColumns_ + ci);
-                low = std::min(low, chunkLow_[c]);
-                high = std::max(high, chunkHigh_[c]);
-            }
+        // The grid points of the cells the box covers, a cell's margin round: read one by one
+        // for a small box (a round's sweep), by chunks for a large one.
+        const auto point = [](float v, int count) { return std::clamp(static_cast<int>(v), 0, count - 1); };
+        const int i0 = point(std::floor(lo.x()) - 1.0f, columns_), i1 = point(std::ceil(hi.x()) + 1.0f, columns_);
+        const int j0 = point(std::floor(lo.z()) - 1.0f, rows_), j1 = point(std::ceil(hi.z()) + 1.0f, rows_);
+        if ((i1 - i0 + 1) * (j1 - j0 + 1) <= kChunk * kChunk) {
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i) {
+                    const float h = heights_[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) + i];
+                    low = std::min(low, h);
+                    high = std::max(high, h);
+                }
+        } else {
+            for (int cj = chunkOf(lo.z() - 1.0f, chunkRows_); cj <= chunkOf(hi.z() + 1.0f, chunkRows_); ++cj)
+                for (int ci = chunkOf(lo.x() - 1.0f, chunkColumns_); ci <= chunkOf(hi.x() + 1.0f, chunkColumns_); ++ci) {
+                    const std::size_t c = static_cast<std::size_t>(cj * chunkColumns_ + ci);
+                    low = std::min(low, chunkLow_[c]);
+                    high = std::max(high, chunkHigh_[c]);
+                }
+        }
         if (lo.y() > high || hi.y() < low) return;
     }
     btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
