@@ -6,7 +6,6 @@
 #include "aircombat/health/HealthController.h"
 #include "aircombat/hud/Zorv_InGameUiController.h"
 #include "aircombat/mission/GameController.h"
-#include "app/autoplayer.h"
 #include "app/session.h"
 #include "platform/engine/ui/text.h"
 #include "scenes/aircombat/mission_ui.h"
@@ -25,15 +24,16 @@ void Session::noteAirScene(int scene) {
     airHealth_ = 1.0f;
     airMissiles_ = -1;
     airGunHooked_ = false;
+    airScreen_.emplace(*engine_);  // the engine is made afresh each day
     runStart_ = engine_->time().exactRealtime();
 }
 
 void Session::noteAirMission() {
     if (runs_.empty() || !runs_.back().air || engine_->activeSceneIndex() != runs_.back().scene) return;
     RunRecord& run = runs_.back();
-    const auto shown = [this](std::string_view path) { return AutoPlayer::shown(*engine_, path); };
+    const auto shown = [this](std::string_view path) { return airScreen_ && airScreen_->shown(path); };
     if (run.objective.empty()) {
-        const eng::GameObject* o = engine_->find(ui::Objective, true);
+        const eng::GameObject* o = airScreen_ ? airScreen_->at(ui::Objective) : nullptr;
         const auto* text = o ? o->getComponent<eng::ui::Text>() : nullptr;
         if (text) run.objective = text->text();
     }

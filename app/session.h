@@ -2,9 +2,11 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
+#include "app/screen_objects.h"
 #include "app/summary.h"
 #include "app/trace.h"
 #include "platform/engine/device/device.h"
@@ -76,6 +78,7 @@ private:
     float airHealth_ = 1.0f;  // the aircraft's health a frame ago
     int airMissiles_ = -1;    // the missile stock a frame ago (-1: not read yet)
     bool airGunHooked_ = false;
+    std::optional<ScreenObjects> airScreen_;  // the mission's result screens, read every frame
     std::int64_t seenLoads_ = 0;
     bool playerDown_ = false;
     long long pickupsAtStart_ = 0;
