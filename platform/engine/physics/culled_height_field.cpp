@@ -28,41 +28,46 @@ CulledHeightField::CulledHeightField(int columns, int rows, const float* heights
         }
 }
 
-void CulledHeightField::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
-                                            const btVector3& aabbMax) const {
+bool CulledHeightField::reaches(const btVector3& aabbMin, const btVector3& aabbMax) const {
     // Into grid units, as the library reads the box: x and z count cells, y is a raw height.
     const btVector3 inverse(1.0f / m_localScaling.x(), 1.0f / m_localScaling.y(), 1.0f / m_localScaling.z());
     const btVector3 lo = aabbMin * inverse + m_localOrigin;
     const btVector3 hi = aabbMax * inverse + m_localOrigin;
+    if (chunkColumns_ <= 0 || chunkRows_ <= 0 || hi.x() < 0.0f || hi.z() < 0.0f ||
+        lo.x() > static_cast<float>(columns_ - 1) || lo.z() > static_cast<float>(rows_ - 1))
+        return true;
     const auto chunkOf = [](float v, int count) {
         return std::clamp(static_cast<int>(std::floor(v)) / kChunk, 0, count - 1);
     };
-    if (chunkColumns_ > 0 && chunkRows_ > 0 && hi.x() >= 0.0f && hi.z() >= 0.0f &&
-        lo.x() <= static_cast<float>(columns_ - 1) && lo.z() <= static_cast<float>(rows_ - 1)) {
-        float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
-        // The grid points of the cells the box covers, a cell's margin round: read one by one
-        // for a small box (a round's sweep), by chunks for a large one.
-        const auto point = [](float v, int count) { return std::clamp(static_cast<int>(v), 0, count - 1); };
-        const int i0 = point(std::floor(lo.x()) - 1.0f, columns_), i1 = point(std::ceil(hi.x()) + 1.0f, columns_);
-        const int j0 = point(std::floor(lo.z()) - 1.0f, rows_), j1 = point(std::ceil(hi.z()) + 1.0f, rows_);
-        if ((i1 - i0 + 1) * (j1 - j0 + 1) <= kChunk * kChunk) {
-            for (int j = j0; j <= j1; ++j)
-                for (int i = i0; i <= i1; ++i) {
-                    const float h = heights_[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) + i];
-                    low = std::min(low, h);
-                    high = std::max(high, h);
-                }
-        } else {
-            for (int cj = chunkOf(lo.z() - 1.0f, chunkRows_); cj <= chunkOf(hi.z() + 1.0f, chunkRows_); ++cj)
-                for (int ci = chunkOf(lo.x() - 1.0f, chunkColumns_); ci <= chunkOf(hi.x() + 1.0f, chunkColumns_); ++ci) {
-                    const std::size_t c = static_cast<std::size_t>(cj * chunkColumns_ + ci);
-                    low = std::min(low, chunkLow_[c]);
-                    high = std::max(high, chunkHigh_[c]);
-                }
+    // The chunks first: a box well clear of the ground is told so from one or two of them.
+    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+    for (int cj = chunkOf(lo.z() - 1.0f, chunkRows_); cj <= chunkOf(hi.z() + 1.0f, chunkRows_); ++cj)
+        for (int ci = chunkOf(lo.x() - 1.0f, chunkColumns_); ci <= chunkOf(hi.x() + 1.0f, chunkColumns_); ++ci) {
+            const std::size_t c = static_cast<std::size_t>(cj * chunkColumns_ + ci);
+            low = std::min(low, chunkLow_[c]);
+            high = std::max(high, chunkHigh_[c]);
         }
-        if (lo.y() > high || hi.y() < low) return;
-    }
-    btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+    if (lo.y() > high || hi.y() < low) return false;
+    // Then, for a small box (a round's sweep), the grid points of the cells it covers, a
+    // cell's margin round.
+    const auto point = [](float v, int count) { return std::clamp(static_cast<int>(v), 0, count - 1); };
+    const int i0 = point(std::floor(lo.x()) - 1.0f, columns_), i1 = point(std::ceil(hi.x()) + 1.0f, columns_);
+    const int j0 = point(std::floor(lo.z()) - 1.0f, rows_), j1 = point(std::ceil(hi.z()) + 1.0f, rows_);
+    if ((i1 - i0 + 1) * (j1 - j0 + 1) > kChunk * kChunk) return true;
+    low = std::numeric_limits<float>::max();
+    high = std::numeric_limits<float>::lowest();
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            const float h = heights_[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) + i];
+            low = std::min(low, h);
+            high = std::max(high, h);
+        }
+    return lo.y() <= high && hi.y() >= low;
+}
+
+void CulledHeightField::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                            const btVector3& aabbMax) const {
+    if (reaches(aabbMin, aabbMax)) btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
 }
 
 }  // namespace eng::phys

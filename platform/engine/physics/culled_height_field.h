@@ -18,6 +18,10 @@ public:
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
 
+    // False when no triangle can lie in the box (in the shape's own frame): it stays above or
+    // below every height under it. A box off the grid is given the benefit of the doubt.
+    bool reaches(const btVector3& aabbMin, const btVector3& aabbMax) const;
+
 private:
     static constexpr int kChunk = 8;  // grid cells a side per chunk of kept lowest and highest
     const float* heights_;

@@ -601,29 +601,67 @@ namespace {
 bool zero(const btVector3& v) { return v.x() == 0.0f && v.y() == 0.0f && v.z() == 0.0f; }
 }  // namespace
 
-// A body at rest, without gravity or forces, and in no pair (the broadphase's boxes are wider
-// than the shapes) would neither move nor touch anything this step: it sleeps through it, so
-// the library spends nothing on it. Pooled rounds moved by their transforms are most of them.
+// A pair with the terrain whose box reaches none of the heights under it, and which holds no
+// contact from before: the library would find nothing in it this step. A round flying over a
+// mission is always in one, the terrain's box being the whole map.
+bool World::idle(const btBroadphasePair& pair) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool first = o0->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
+    if (!first && o1->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) return false;
+    const btCollisionObject& ground = first ? *o0 : *o1;
+    const btBroadphaseProxy& other = first ? *pair.m_pProxy1 : *pair.m_pProxy0;
+    // The box in the terrain's frame, with room to spare over the library's contact margin.
+    const btVector3 centre = (other.m_aabbMax + other.m_aabbMin) * 0.5f;
+    const btVector3 half = (other.m_aabbMax - other.m_aabbMin) * 0.5f;
+    btVector3 lo, hi;
+    btTransformAabb(half, 0.1f, ground.getWorldTransform().inverse() * btTransform(btQuaternion::getIdentity(), centre),
+                    lo, hi);
+    if (static_cast<const CulledHeightField*>(ground.getCollisionShape())->reaches(lo, hi)) return false;
+    if (!pair.m_algorithm) return true;
+    manifolds_.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds_);
+    for (int i = 0; i < manifolds_.size(); ++i)
+        if (manifolds_[i]->getNumContacts() > 0) return false;
+    return true;
+}
+
+// A body at rest, without gravity or forces, and in no pair but idle ones (the broadphase's
+// boxes are wider than the shapes) would neither move nor touch anything this step: it sleeps
+// through it, so the library spends nothing on it. Pooled rounds moved by their transforms
+// are most of them.
 void World::park() {
     slept = 0;
-    for (auto& bp : bodies) bp->paired = false;
-    const btBroadphasePairArray& overlapping = world.getPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < overlapping.size(); ++i)
-        for (const btBroadphaseProxy* p : {overlapping[i].m_pProxy0, overlapping[i].m_pProxy1}) {
-            Node* n = node(static_cast<const btCollisionObject*>(p->m_clientObject));
-            if (!n) continue;
-            Body* b = n->isBody ? static_cast<Body*>(n) : static_cast<Entry*>(n)->body;
-            if (b) b->paired = true;
-        }
+    // Who could sleep, before the pairs are looked at: most pairs need no closer look then.
     for (auto& bp : bodies) {
         Body& b = *bp;
-        btRigidBody& r = *b.body;
-        b.parked = b.inWorld && !b.paired && !b.rb->kinematic_ &&
+        const btRigidBody& r = *b.body;
+        b.parked = b.inWorld && !b.rb->kinematic_ &&
                    r.getActivationState() == DISABLE_DEACTIVATION && zero(r.getLinearVelocity()) &&
                    zero(r.getAngularVelocity()) && zero(r.getGravity()) &&
                    zero(r.getTotalForce()) && zero(r.getTotalTorque());
+    }
+    const btBroadphasePairArray& overlapping = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < overlapping.size(); ++i) {
+        const btBroadphasePair& pair = overlapping[i];
+        Body* sides[2] = {nullptr, nullptr};
+        int candidates = 0;
+        for (int k = 0; k < 2; ++k) {
+            const btBroadphaseProxy* p = k == 0 ? pair.m_pProxy0 : pair.m_pProxy1;
+            Node* n = node(static_cast<const btCollisionObject*>(p->m_clientObject));
+            if (!n) continue;
+            sides[k] = n->isBody ? static_cast<Body*>(n) : static_cast<Entry*>(n)->body;
+            if (sides[k] && sides[k]->parked) ++candidates;
+        }
+        if (candidates == 0 || idle(pair)) continue;
+        for (Body* b : sides)
+            if (b) b->parked = false;
+    }
+    for (auto& bp : bodies) {
+        Body& b = *bp;
         if (!b.parked) continue;
         ++slept;
+        btRigidBody& r = *b.body;
         r.forceActivationState(ISLAND_SLEEPING);
         // The library refreshes only awake boxes; one left alone two steps is moved into the
         // still tree, and out again at its next move, both dear. The same box again only

@@ -93,7 +93,6 @@ struct Body final : Node {
     bool direct = false;         // one part at the origin, used as the body's own shape
     bool inWorld = false;
     bool moved = false;          // a kinematic move was applied this step
-    bool paired = false;         // in a broadphase pair at the start of this step
     bool parked = false;         // sleeping through this step: nothing could move or touch it
     int group = 0;
     int mask = 0;
@@ -231,6 +230,7 @@ private:
     void rebuild(Body& b);
     void syncPose(Body& b, bool step);
     void park();
+    bool idle(const btBroadphasePair& pair);
     void relativePose(const Entry& e, const WorldShape& ws, glm::vec3& p, glm::quat& r) const;
     Body* ownerOf(const Collider& c) const;
     int groupOf(int layer) const { return static_cast<int>(1u << layer); }
@@ -242,6 +242,7 @@ private:
     std::vector<btCollisionObject*> others_;
     std::vector<btCollisionObject*> solidOthers_;  // the same less the triggers, in order
     std::vector<Touch> touches_;                    // touching()'s, kept for its capacity
+    btManifoldArray manifolds_;                     // idle()'s, the same
 };
 
 }  // namespace eng::phys

@@ -165,6 +165,45 @@ TEST_F(HeightFieldTest, BodiesLandAndControllersWalkOverTheRidge) {
                 0.06f);
 }
 
+// Counts the body's first touches of the ground and moves it by its transform each update.
+class Round : public Component {
+public:
+    glm::vec3 step{0.0f};
+    int touches = 0;
+
+protected:
+    void update() override {
+        if (step != glm::vec3(0.0f)) transform().translate(step);
+    }
+    void onCollisionEnter(const Contact& k) override { touches += k.name == "Terrain" ? 1 : 0; }
+};
+
+// A weightless round at rest inside the terrain's box but clear of the ground under it sleeps
+// through the steps, as one in open air does, yet meets the ground once moved into it.
+TEST_F(HeightFieldTest, RoundsClearOfTheGroundSleepUntilMovedIntoIt) {
+    GameObject& o = e.create("Round");
+    o.transform().setPosition({-18, 4, 0});  // the ground under it at 0.6, the ridge's top at 6
+    o.addComponent<SphereCollider>(0.5f);
+    o.addComponent<Rigidbody>().setUseGravity(false);
+    Round& round = o.addComponent<Round>();
+    e.runFrames(10);
+    EXPECT_EQ(physics.sleptBodies(), 1u);
+    EXPECT_EQ(o.transform().position(), glm::vec3(-18, 4, 0));  // to the bit
+
+    round.step = {0, -0.25f, 0};
+    e.runFrames(14);  // down to 0.5, in the ground
+    EXPECT_EQ(round.touches, 1);
+    EXPECT_EQ(physics.sleptBodies(), 0u);
+
+    // One set into the ridge's top is pushed out rather than left asleep.
+    GameObject& sunk = e.create("Sunk");
+    sunk.transform().setPosition({0, 6.2f, 8});
+    sunk.addComponent<SphereCollider>(0.5f);
+    sunk.addComponent<Rigidbody>().setUseGravity(false);
+    e.runFrames(5);
+    EXPECT_GT(sunk.transform().position().y, 6.2f);
+}
+
 }  // namespace
 
 namespace {
