@@ -17,6 +17,10 @@ namespace {
 constexpr float kFriction = 0.6f;
 constexpr float kBoxMargin = 0.04f;
 constexpr int kBottomUpLeaves = 8;
+// A teleport shorter than this is taken as a step of a steady move, whose next few moves the
+// body's broadphase box reaches ahead to.
+constexpr float kAheadLimit = 10.0f;
+constexpr float kAheadMoves = 3.0f;
 
 std::unique_ptr<btCollisionShape> makeShape(const WorldShape& s) {
     switch (s.kind) {
@@ -87,6 +91,25 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     // Triggers report against anything that moves; solids only when one side is simulated.
     if (!o0->hasContactResponse() || !o1->hasContactResponse()) return true;
     return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
+}
+
+void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                         const btVector3& aabbMax, btDispatcher* dispatcher) {
+    const btVector3 reach = ahead;
+    ahead.setZero();
+    const auto* p = static_cast<const btDbvtProxy*>(proxy);
+    if (reach.isZero() ||
+        (p->stage != STAGECOUNT && p->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax)))) {
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    btVector3 lo = aabbMin + reach, hi = aabbMax + reach;
+    lo.setMin(aabbMin);
+    hi.setMax(aabbMax);
+    btDbvtBroadphase::setAabb(proxy, lo, hi, dispatcher);
+    // Only the tree's box reaches ahead: queries filter by the proxy's own.
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
 }
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
@@ -451,10 +474,14 @@ void World::syncPose(Body& b, bool step) {
         return;
     }
     if (!moves && p == b.writtenPos && q == b.writtenRot) return;
-    // Someone placed the body: a teleport that keeps its velocity.
+    // Someone placed the body: a teleport that keeps its velocity. A short one, as a round
+    // moved each frame makes, is taken to go on alike for a few more.
     r.setWorldTransform(target);
     r.setInterpolationWorldTransform(target);
+    const glm::vec3 move = p - b.writtenPos;
+    if (glm::dot(move, move) < kAheadLimit * kAheadLimit) broadphase.ahead = bt(move * kAheadMoves);
     world.updateSingleAabb(&r);
+    broadphase.ahead.setZero();
     if (!moves) {
         b.writtenPos = p;
         b.writtenRot = q;
@@ -610,13 +637,14 @@ bool World::idle(const btBroadphasePair& pair) {
     const bool first = o0->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
     if (!first && o1->getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) return false;
     const btCollisionObject& ground = first ? *o0 : *o1;
-    const btBroadphaseProxy& other = first ? *pair.m_pProxy1 : *pair.m_pProxy0;
-    // The box in the terrain's frame, with room to spare over the library's contact margin.
-    const btVector3 centre = (other.m_aabbMax + other.m_aabbMin) * 0.5f;
-    const btVector3 half = (other.m_aabbMax - other.m_aabbMin) * 0.5f;
+    const btCollisionObject& other = first ? *o1 : *o0;
+    // The shape's own box (the broadphase's may reach ahead) in the terrain's frame, with room
+    // to spare over the library's contact margin.
     btVector3 lo, hi;
-    btTransformAabb(half, 0.1f, ground.getWorldTransform().inverse() * btTransform(btQuaternion::getIdentity(), centre),
-                    lo, hi);
+    other.getCollisionShape()->getAabb(ground.getWorldTransform().inverse() * other.getWorldTransform(),
+                                       lo, hi);
+    lo -= btVector3(0.1f, 0.1f, 0.1f);
+    hi += btVector3(0.1f, 0.1f, 0.1f);
     if (static_cast<const CulledHeightField*>(ground.getCollisionShape())->reaches(lo, hi)) return false;
     if (!pair.m_algorithm) return true;
     manifolds_.resize(0);

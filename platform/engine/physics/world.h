@@ -142,6 +142,16 @@ struct Touch {
     std::size_t seq;
 };
 
+// The library's tree of boxes, where a body moved by its transform at a steady pace is given a
+// box reaching a few moves ahead: the tree is then reshaped and searched once every few moves
+// instead of at every one, for pairs that are a superset of the exact ones, as with any margin.
+class Broadphase final : public btDbvtBroadphase {
+public:
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    btVector3 ahead{0.0f, 0.0f, 0.0f};  // the reach of the next setAabb only
+};
+
 // The library's world, but a body parked through the step (see World::park) is not even
 // carried forward at rest: dozens of pooled rounds asleep cost nothing.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
@@ -189,7 +199,7 @@ struct World final : Transform::Watcher {
     btDefaultCollisionConfiguration config{smallPools()};
     TriggerPairs triggerPairs;  // before the dispatcher that points at it
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;

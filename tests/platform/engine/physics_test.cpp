@@ -785,6 +785,31 @@ TEST_F(PhysicsTest, RestingWeightlessBodiesSleepUntilSomethingComes) {
     }
 }
 
+// A round moved by its transform in long steps, as the enemy guns' rounds are, meets a wall in
+// its way, and one that turns back meets the wall behind it: the broadphase box that reaches
+// ahead of a steady move still holds where the round is.
+TEST_F(PhysicsTest, RoundsMovedInLongStepsMeetWallsEitherWay) {
+    Engine en;
+    for (const float x : {-8.0f, 20.0f}) {
+        GameObject& wall = en.create(x < 0.0f ? "Behind" : "Ahead");
+        wall.transform().setPosition({x, 0, 0});
+        wall.addComponent<BoxCollider>(glm::vec3(0.5f, 5.0f, 5.0f));
+    }
+    GameObject& round = en.create("Round");
+    round.addComponent<SphereCollider>(0.5f);
+    round.addComponent<Rigidbody>().setUseGravity(false);
+    auto& recorder = round.addComponent<Recorder>();
+    float x = 0.0f, dx = 2.0f;
+    round.addComponent<Script>([&] {
+        if (x > 15.0f) dx = -2.0f;  // short of the far wall: back past the start
+        x += dx;
+        round.transform().setPosition({x, 0, 0});
+    });
+    en.runFrames(24);  // out to 16, back to -24
+    EXPECT_EQ(recorder.count("enter:Ahead"), 0);
+    EXPECT_EQ(recorder.count("enter:Behind"), 1);
+}
+
 TEST_F(PhysicsTest, DragFreezesAndKinematicBodies) {
     // Heavy drag: the crate sinks at about g / drag.
     GameObject& crate = ball("Crate", {0, 10, 0});
