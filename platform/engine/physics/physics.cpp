@@ -78,7 +78,10 @@ std::size_t Physics::restingColliders() const {
 
 void Physics::physicsStep(float dt) {
     world_->sync(true);
+    world_->statics();  // the broadphase's walks within the step read the lists as they stand
+    world_->broadphase.stepping = world_.get();
     world_->world.stepSimulation(dt, 0);
+    world_->broadphase.stepping = nullptr;
     world_->writeBack(dt);
     deliver();
     stale_ = true;

@@ -112,6 +112,39 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
     proxy->m_aabbMax = aabbMax;
 }
 
+void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                         btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                         const btVector3& aabbMax) {
+    if (!stepping) {
+        btDbvtBroadphase::rayTest(rayFrom, rayTo, callback, aabbMin, aabbMax);
+        return;
+    }
+    // The tree's own test on each leaf whose box meets the swept box: the same candidates.
+    btVector3 lo = rayFrom, hi = rayFrom;
+    lo.setMin(rayTo);
+    hi.setMax(rayTo);
+    lo += aabbMin;
+    hi += aabbMax;
+    const auto visit = [&](btBroadphaseProxy* proxy) {
+        const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        if (box.Mins().x() > hi.x() || box.Mins().y() > hi.y() || box.Mins().z() > hi.z() ||
+            box.Maxs().x() < lo.x() || box.Maxs().y() < lo.y() || box.Maxs().z() < lo.z())
+            return;
+        const btVector3 bounds[2] = {box.Mins() - aabbMax, box.Maxs() - aabbMin};
+        btScalar near = 1.0f;
+        if (btRayAabb2(rayFrom, callback.m_rayDirectionInverse, callback.m_signs, bounds, near, 0.0f,
+                       callback.m_lambda_max))
+            callback.process(proxy);
+    };
+    for (btCollisionObject* o : stepping->others())
+        if (btBroadphaseProxy* proxy = o->getBroadphaseHandle()) visit(proxy);
+    // The index files a box by its shape; the leaf's box is a margin wider.
+    const glm::vec3 spare(0.5f);
+    stepping->statics().walkBox(gl(lo) - spare, gl(hi) + spare, [&](Entry* e) {
+        if (btBroadphaseProxy* proxy = e->object->getBroadphaseHandle()) visit(proxy);
+    });
+}
+
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     const auto parked = [](const btRigidBody* r) {
         const Node* n = node(r);

@@ -26,6 +26,7 @@ inline constexpr float kTouch = 0.02f;
 
 struct Entry;
 struct Body;
+struct World;
 
 // What a Bullet object's user pointer names: a collider with an object of its own, or a body
 // whose compound holds its solid colliders.
@@ -145,11 +146,17 @@ struct Touch {
 // The library's tree of boxes, where a body moved by its transform at a steady pace is given a
 // box reaching a few moves ahead: the tree is then reshaped and searched once every few moves
 // instead of at every one, for pairs that are a superset of the exact ones, as with any margin.
+// Within a step, the library's swept tests of fast bodies walk the world's own lists instead:
+// its tree, spanned by the terrain and the wide trigger volumes, costs more than the tests.
 class Broadphase final : public btDbvtBroadphase {
 public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0),
+                 const btVector3& aabbMax = btVector3(0, 0, 0)) override;
     btVector3 ahead{0.0f, 0.0f, 0.0f};  // the reach of the next setAabb only
+    World* stepping = nullptr;          // set while the library steps
 };
 
 // The library's world, but a body parked through the step (see World::park) is not even

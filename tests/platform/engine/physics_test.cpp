@@ -569,11 +569,15 @@ TEST_F(PhysicsTest, ChildColliderContactsReachTheBodyObject) {
 }
 
 TEST_F(PhysicsTest, FastSmallProjectileStopsAtThinWall) {
+    // A wall along the axes and a turned one: the still boxes and the rest are kept apart.
+    for (const float turn : {0.0f, 30.0f})
     for (const float speed : {100.0f, 400.0f, 1000.0f}) {
         SCOPED_TRACE(speed);
+        SCOPED_TRACE(turn);
         Engine engine;
         GameObject& wall = engine.create("Wall");
         wall.transform().setPosition({10, 0, 0});
+        wall.transform().setRotation(glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)));
         wall.addComponent<BoxCollider>(glm::vec3(0.1f, 4.0f, 4.0f));
         GameObject& shot = engine.create("Shot");
         shot.addComponent<SphereCollider>(0.05f);
@@ -583,7 +587,9 @@ TEST_F(PhysicsTest, FastSmallProjectileStopsAtThinWall) {
         rb.setVelocity({speed, 0, 0});
         auto& log = shot.addComponent<Recorder>();
         engine.runFor(0.5);
-        EXPECT_LT(shot.transform().position().x, 10.0f);
+        // On the near side of the wall, whichever way it slid along it.
+        const glm::vec3 across = wall.transform().rotation() * glm::vec3(1, 0, 0);
+        EXPECT_LT(glm::dot(shot.transform().position() - glm::vec3(10, 0, 0), across), 0.0f);
         EXPECT_EQ(log.count("enter:Wall"), 1);
     }
 }
