@@ -265,14 +265,17 @@ class Mission:
     def scene(self, kind, x, z, **extra):
         n = sum(1 for s in self.scenery if s["kind"] == kind) + 1
         names = {"helicopter": "Helicopter", "ship": "SceneryShip", "lightning": "Lightning",
-                 "billboard": "Billboard"}
+                 "billboard": "Billboard", "cloud": "Cloud"}
         if kind == "ship":
             y = self.water
         elif kind == "billboard":
             y = self.t.height(x, z)
         else:
-            y = self.t.height(x, z) + (70 if kind == "helicopter" else 300)
+            y = self.t.height(x, z) + {"helicopter": 70, "cloud": 250}.get(kind, 300)
         item = {"kind": kind, "name": f"{names[kind]}_{n:02d}", "position": [r2(x), r2(y), r2(z)]}
+        if kind == "cloud":  # drifting with the wind: its heading and speed
+            item["yaw"] = extra.get("yaw", 0)
+            item["speed"] = extra.get("speed", 3)
         if "target" in extra:
             tx, tz = extra["target"]
             for k in range(11):
@@ -356,6 +359,8 @@ def missions():
     m.place("turret", 3, (-300, 300), 160, weapon="bullet")
     m.place("ship", 2, (500, 100), 150, loop=60)
     m.scene("ship", 700, -500, target=(700, 500))
+    m.scene("cloud", -300, 100, yaw=80, speed=3)
+    m.scene("cloud", 200, -300, yaw=80, speed=4)
     m.scene("helicopter", -100, 200)
     m.scene("billboard", -200, -250)
     m.pickup(-100, -200)
@@ -407,6 +412,7 @@ def missions():
     m.place("tower", 2, (-400, 0), 250)
     m.place("turret", 2, (400, 0), 250, weapon="missile")
     m.scene("ship", -150, -400, target=(-100, 350))
+    m.scene("cloud", -100, 250, yaw=120, speed=3)
     m.scene("helicopter", 0, 0)
     m.pickup(0, -100)
     out.append(m)
@@ -460,6 +466,8 @@ def missions():
     m.reinforce(convoy[8:], 2)
     m.place("tower", 2, (0, 100), 400)
     m.scene("billboard", 0, -300)
+    m.scene("cloud", -300, 0, yaw=90, speed=5)
+    m.scene("cloud", 100, 300, yaw=90, speed=4)
     m.pickup(0, 0)
     out.append(m)
 
@@ -510,6 +518,8 @@ def missions():
     m.place("tower", 2, (-350, -50), 40)
     m.place("aircraft", 2, (0, 0), 300, loop=200)
     m.scene("ship", 500, -500, target=(500, 500))
+    m.scene("cloud", 0, 0, yaw=45, speed=3)
+    m.scene("cloud", -250, -250, yaw=45, speed=2)
     m.scene("lightning", 200, 200)
     m.pickup(0, 0)
     out.append(m)

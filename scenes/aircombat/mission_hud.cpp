@@ -12,6 +12,7 @@
 #include "aircombat/hud/WatchVideo.h"
 #include "aircombat/hud/Zorv_InGameUiController.h"
 #include "menu/Loading.h"
+#include "periphery/curveMove.h"
 #include "platform/engine/anim/timeline.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -115,6 +116,11 @@ Zorv_InGameUiController& buildMissionHud(eng::Engine& e, MissionStart startWith)
     // The score card.
     auto& card = panel(e, canvas, "LevelFinish", false);
     hud.LevelFinishMenu = card;
+    // It slides in from the left the first time it shows.
+    auto& slide = card.addComponent<curveMove>();
+    slide.curve = eng::math::Curve::easeInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    slide.speed = 2.0f;
+    slide.move_delay_time = 0.15f;
     auto& gameEnd = card.addComponent<GameEnd>();
     gameEnd.valuesDisplay = eng::math::Curve::linear(0.0f, 0.0f, 0.05f, 1.0f);
     gameEnd.ErnedCurrencyText = label(e, card, "Coins");

@@ -20,14 +20,23 @@
 #include "aircombat/weapons/GunController.h"
 #include "aircombat/weapons/PoolManager.h"
 #include "periphery/CameraFacing.h"
+#include "periphery/Destroyer.h"
+#include "periphery/Follow3DObjectIn2D.h"
 #include "periphery/HelicopterAI.h"
 #include "periphery/Lightning.h"
+#include "periphery/LookTowardsPlayer.h"
+#include "periphery/Movement.h"
 #include "periphery/Ship_Movement.h"
+#include "periphery/Waypoint.h"
+#include "periphery/brokenChuncksDrag.h"
+#include "platform/engine/anim/renderer.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/physics/rigidbody.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect.h"
 #include "scenes/aircombat/aircraft.h"
 #include "scenes/maps/air_map_file.h"
 
@@ -41,6 +50,25 @@ constexpr int kMissilePoolSize = 12;
 
 glm::quat yaw(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+eng::Renderer& drawn(eng::GameObject& o, const char* material, glm::vec3 size,
+                     glm::vec3 centre = glm::vec3(0.0f)) {
+    auto& r = o.addComponent<eng::Renderer>(std::vector<eng::Material>{eng::Material(material)});
+    r.setBounds(centre, size);
+    return r;
+}
+
+const char* material(AirUnitKind kind) {
+    switch (kind) {
+        case AirUnitKind::Turret: return "turret";
+        case AirUnitKind::WatchTower: return "watchtower";
+        case AirUnitKind::Ship: return "warship";
+        case AirUnitKind::Tanker: return "tanker";
+        case AirUnitKind::Boss: return "fortress";
+        case AirUnitKind::Aircraft: return "enemyaircraft";
+    }
+    return "unit";
 }
 
 // The solid body each kind shows the guns and missiles, standing on its origin.
@@ -80,13 +108,26 @@ eng::Template healthPickup(const std::string& name) {
             }};
 }
 
+// The burnt-out hull, and three broken chunks thrown clear of it that fly on until no camera
+// sees them, then go.
 eng::Template wreckage(const std::string& unit, glm::vec3 size) {
     const std::string name = unit + "_Destroyed";
     return {name, [name, size](eng::Engine& e) -> eng::GameObject& {
                 auto& o = e.create(name);
                 o.setLayer(kEffectsLayer);
-                o.addComponent<eng::BoxCollider>(size * glm::vec3(1.0f, 0.4f, 1.0f),
-                                                 glm::vec3(0.0f, size.y * 0.2f, 0.0f));
+                const glm::vec3 hull = size * glm::vec3(1.0f, 0.4f, 1.0f);
+                o.addComponent<eng::BoxCollider>(hull, glm::vec3(0.0f, size.y * 0.2f, 0.0f));
+                drawn(o, "wreckage", hull, glm::vec3(0.0f, size.y * 0.2f, 0.0f));
+                const glm::vec3 thrown[] = {{9.0f, 12.0f, 0.0f}, {-4.5f, 12.0f, 7.8f}, {-4.5f, 12.0f, -7.8f}};
+                for (int i = 0; i < 3; ++i) {
+                    auto& chunk = e.create("Chunk_" + std::to_string(i + 1), o);
+                    chunk.transform().setLocalPosition({0.0f, size.y * 0.5f, 0.0f});
+                    chunk.addComponent<Movement>().movementVector = thrown[i];
+                    chunk.addComponent<brokenChuncksDrag>();
+                    auto& piece = e.create("Piece", chunk);
+                    drawn(piece, "debris", glm::vec3(size.x * 0.2f));
+                    piece.addComponent<Destroyer>();
+                }
                 return o;
             }};
 }
@@ -172,6 +213,8 @@ void drive(eng::Engine& e, eng::GameObject& unit, const AirUnit& u, eng::GameObj
     for (std::size_t i = 0; i < u.wayPoints.size(); ++i) {
         auto& point = e.create("wayPoint_" + std::to_string(i), loop);
         point.transform().setPosition(u.wayPoints[i]);
+        drawn(point, "waypoint", glm::vec3(2.0f));  // the editor's marker, hidden in play
+        point.addComponent<Waypoint>();
         mover.wayPoints.emplace_back(point);
     }
     switch (u.kind) {
@@ -189,6 +232,7 @@ eng::GameObject& unitObject(eng::Engine& e, const AirUnit& u, eng::GameObject& p
     unit.transform().setPositionAndRotation(u.position, yaw(u.yawDegrees));
     const glm::vec3 size = bodySize(u.kind);
     unit.addComponent<eng::BoxCollider>(size, glm::vec3(0.0f, size.y * 0.5f, 0.0f));
+    drawn(unit, material(u.kind), size, glm::vec3(0.0f, size.y * 0.5f, 0.0f));
     auto& health = unit.addComponent<HealthController>();
     health.presentState = healthKind(u);
     health.DestroyedObj = wreckage(u.name, size);
@@ -228,6 +272,13 @@ void buildScenery(eng::Engine& e, const AirMapFile& map, std::vector<HelicopterA
                 break;
             }
             case AirSceneryKind::Billboard: o.addComponent<CameraFacing>(); break;
+            case AirSceneryKind::Cloud:
+                // A flat bank of cloud that drifts with the wind and reads flat on screen.
+                drawn(o, "cloud", {80.0f, 24.0f, 1.0f});
+                o.addComponent<Movement>().movementVector =
+                    yaw(s.yawDegrees) * glm::vec3(0.0f, 0.0f, s.speed);
+                o.addComponent<LookTowardsPlayer>();
+                break;
         }
     }
 }
@@ -245,12 +296,17 @@ void buildRadar(eng::Engine& e, eng::GameObject& enemiesParent) {
 
 }  // namespace
 
-void buildUnits(eng::Engine& e, const AirMapFile& map, eng::GameObject& enemiesParent) {
+std::vector<eng::GameObject*> buildUnits(eng::Engine& e, const AirMapFile& map,
+                                         eng::GameObject& enemiesParent) {
     buildPools(e);
 
     std::vector<eng::GameObject*> units;
+    std::vector<eng::GameObject*> bosses;
     units.reserve(map.units.size());
-    for (const AirUnit& u : map.units) units.push_back(&unitObject(e, u, enemiesParent));
+    for (const AirUnit& u : map.units) {
+        units.push_back(&unitObject(e, u, enemiesParent));
+        if (u.kind == AirUnitKind::Boss) bosses.push_back(units.back());
+    }
     const auto unitAt = [&](int i) -> eng::GameObject* {
         return i >= 0 && static_cast<std::size_t>(i) < units.size() ? units[static_cast<std::size_t>(i)]
                                                                     : nullptr;
@@ -303,6 +359,23 @@ void buildUnits(eng::Engine& e, const AirMapFile& map, eng::GameObject& enemiesP
         for (const auto& heli : shadows)
             if (heli) heli->player = plane;
     });
+    return bosses;
+}
+
+void markOnScreen(eng::Engine& e, eng::GameObject& hud, const std::vector<eng::GameObject*>& units) {
+    if (units.empty()) return;
+    auto& markers = e.create("Markers", hud);
+    for (eng::GameObject* unit : units) {
+        auto& o = e.create("Marker_" + unit->name(), markers);
+        o.addComponent<eng::ui::Rect>();
+        auto& image = o.addComponent<eng::ui::Image>("TargetMarker");
+        image.setEnabled(false);  // until the unit is first seen
+        auto& marker = o.addComponent<Follow3DObjectIn2D>();
+        marker.target = *unit;
+        marker.renderer = unit->getComponent<eng::Renderer>();
+        marker.image = image;
+        marker.offset = {0.0f, 48.0f};
+    }
 }
 
 }  // namespace scenes::aircombat

@@ -199,10 +199,11 @@ AirSurface surfaceOf(const Field& unit, AirUnitKind kind) {
 AirSceneryKind sceneryKind(const Field& f) {
     static const std::map<std::string, AirSceneryKind> kinds = {
         {"helicopter", AirSceneryKind::Helicopter}, {"ship", AirSceneryKind::Ship},
-        {"lightning", AirSceneryKind::Lightning},   {"billboard", AirSceneryKind::Billboard}};
+        {"lightning", AirSceneryKind::Lightning},   {"billboard", AirSceneryKind::Billboard},
+        {"cloud", AirSceneryKind::Cloud}};
     const auto it = kinds.find(f.text());
     if (it == kinds.end())
-        f.fail("must be \"helicopter\", \"ship\", \"lightning\" or \"billboard\"");
+        f.fail("must be \"helicopter\", \"ship\", \"lightning\", \"billboard\" or \"cloud\"");
     return it->second;
 }
 
@@ -381,6 +382,10 @@ AirMapFile parseAirMap(std::string_view text, const std::string& file) {
         item.position = s["position"].vec3();
         if (s.has("yaw")) item.yawDegrees = s["yaw"].number();
         if (s.has("target")) item.target = s["target"].vec3();
+        if (s.has("speed")) {
+            item.speed = s["speed"].number();
+            if (item.speed < 0.0f || item.speed > 50.0f) s["speed"].fail("must be 0..50");
+        }
         if (item.kind == AirSceneryKind::Ship && !item.target) s.fail("a ship needs a target");
         map.scenery.push_back(std::move(item));
     }

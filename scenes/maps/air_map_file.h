@@ -22,7 +22,7 @@ inline constexpr float kAirShipDraft = 4.0f; // water under a ship at least this
 enum class AirUnitKind { Turret, WatchTower, Ship, Tanker, Boss, Aircraft };
 inline constexpr int kAirUnitKinds = 6;
 enum class AirSurface { Ground, Water, Air };
-enum class AirSceneryKind { Helicopter, Ship, Lightning, Billboard };
+enum class AirSceneryKind { Helicopter, Ship, Lightning, Billboard, Cloud };
 
 // The room a unit takes on the map: two units stand at least their radii apart.
 float airUnitRadius(AirUnitKind kind);
@@ -98,6 +98,7 @@ struct AirScenery {
     glm::vec3 position{0.0f};
     float yawDegrees = 0.0f;
     std::optional<glm::vec3> target;  // ships: where it sails to
+    float speed = 0.0f;               // clouds: m/s they drift along their yaw
 };
 
 // One air-combat mission map as the scene builder takes it.

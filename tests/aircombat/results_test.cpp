@@ -29,12 +29,16 @@ TEST_F(Results, CardCountsPaysOnceAndKeepsTheFirstStars) {
     runFor(4.0);
     ZorvEvents::AddCoins.emit(std::int32_t{2});
     ZorvEvents::AddScore.emit(std::int32_t{5});
+    const glm::vec3 placed = engine.find(ui::ScoreCard, true)->transform().position();
     winAndOpenCard(engine, *rules, 0.6f);
     EXPECT_TRUE(active(ui::ScoreCard));
     EXPECT_TRUE(blurred());
+    // It slides in from the left.
+    EXPECT_FLOAT_EQ(engine.find(ui::ScoreCard)->transform().position().x, placed.x - 200.0f);
     EXPECT_EQ(engine.prefs().getInt("CollectedCoins"), 200);
     EXPECT_EQ(engine.prefs().getInt("InGameScore"), 500);
     runFor(10.0);
+    EXPECT_LT(glm::distance(engine.find(ui::ScoreCard)->transform().position(), placed), 0.01f);
     EXPECT_TRUE(active(ui::Star1));
     EXPECT_TRUE(active(ui::Star2));
     EXPECT_FALSE(active(ui::Star3));

@@ -4,27 +4,33 @@
 #include <memory>
 #include <string>
 
+#include "app/air_pilot.h"
 #include "app/session.h"
 #include "periphery/EnemySpawner.h"
 #include "periphery/ObjectPooler.h"
 #include "periphery/WaterMover.h"
+#include "periphery/Waypoint.h"
 #include "platform/engine/anim/camera.h"
 #include "platform/engine/anim/materials.h"
 #include "platform/engine/anim/renderer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect.h"
 
 namespace {
 
 // The maps' scenery in the real gameplay scenes, as `shooter play --mode M` builds them.
 class SceneryInPlay : public ::testing::Test {
 protected:
-    void start(int mode) {
+    void start(int mode, const char* game = "shooter", int level = 0) {
         runner::Options o;
         o.store = ":memory:";
         o.quiet = true;
         o.mode = mode;
+        o.game = game;
+        o.level = level;
         session = std::make_unique<runner::Session>(o);
         session->bootGameplay();
     }
@@ -93,6 +99,55 @@ TEST_F(SceneryInPlay, AMatchMustersTheSoldierPoolAndTheEnemyListAtTheBases) {
         }
     EXPECT_EQ(atBase, 4);
     EXPECT_GT(glm::distance(at("Scenery/Helicopter1"), glm::vec3(70, 45, 0)), 20.0f);
+}
+
+// Mission 13 flown by the pilot: the ships' way points are hidden in play, the broken chunks a
+// destroyed unit throws go once no camera sees them, and a boss carries a marker over it on
+// screen while its body is in view.
+TEST_F(SceneryInPlay, AnAirMissionHidesItsWayPointsClearsItsChunksAndMarksItsBosses) {
+    start(0, "aircombat", 13);
+    runner::AirPilot pilot(*session, 1.0, 1);
+    pilot.think();
+    session->frame();
+    const glm::vec3 cloudFrom = find("Cloud_01").transform().position();
+    const double cloudSince = engine().time().exactTime();
+    // The marker is placed in the update, from what the camera saw at the last frame's end.
+    int markedFrames = 0;
+    bool seen = false;
+    glm::vec2 over(0.0f);
+    for (double t = 0.0; t < 60.0 && !pilot.finished(); t += engine().frameTime()) {
+        pilot.think();
+        session->frame();
+        const eng::Camera* camera = eng::Camera::main(engine());
+        eng::GameObject* boss = engine().find("Boss_02");
+        eng::GameObject* marker = engine().find("Marker_Boss_02");
+        if (!camera || !boss || !marker) continue;
+        const bool shown = marker->getComponent<eng::ui::Image>()->enabled();
+        EXPECT_EQ(shown, seen);
+        if (shown) {
+            ++markedFrames;
+            EXPECT_LT(glm::distance(marker->getComponent<eng::ui::Rect>()->anchoredPosition(),
+                                    over + glm::vec2(0.0f, 48.0f)), 0.01f);
+        }
+        seen = boss->getComponent<eng::Renderer>()->isVisible();
+        over = glm::vec2(camera->worldToScreenPoint(boss->transform().position()));
+    }
+    EXPECT_GT(markedFrames, 10);
+    EXPECT_TRUE(engine().log().seen("disablePiece"));
+    // The cloud drifts north-east at 3 m/s and reads flat on screen.
+    const eng::Transform& cloud = find("Cloud_01").transform();
+    const float drift = 3.0f * static_cast<float>(engine().time().exactTime() - cloudSince);
+    EXPECT_LT(glm::distance(cloud.position(), cloudFrom + glm::vec3(0.7071f, 0, 0.7071f) * drift),
+              0.05f * drift + 0.1f);
+    ASSERT_NE(eng::Camera::main(engine()), nullptr);
+    EXPECT_GT(glm::dot(cloud.forward(), eng::Camera::main(engine())->transform().forward()), 0.999f);
+    // Those of vehicles still held back hide when they first come up.
+    int shown = 0;
+    for (const Waypoint* w : engine().findObjectsOfType<Waypoint>(false)) {
+        ++shown;
+        EXPECT_FALSE(w->gameObject().getComponent<eng::Renderer>()->enabled());
+    }
+    EXPECT_GE(shown, 24);  // four a ship
 }
 
 }  // namespace

@@ -277,6 +277,7 @@ TEST_P(AirMapTest, AreasPickupsAndSceneryFitTheMap) {
                 break;
             case scenes::AirSceneryKind::Helicopter:
             case scenes::AirSceneryKind::Lightning:
+            case scenes::AirSceneryKind::Cloud:
                 EXPECT_GE(s.position.y, ground(plan(s.position)) + kAboveGround) << s.name;
                 break;
         }

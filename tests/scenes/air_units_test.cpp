@@ -18,6 +18,8 @@
 #include "periphery/CameraFacing.h"
 #include "periphery/HelicopterAI.h"
 #include "periphery/Lightning.h"
+#include "periphery/LookTowardsPlayer.h"
+#include "periphery/Movement.h"
 #include "periphery/Ship_Movement.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -135,6 +137,10 @@ TEST_P(EveryMission, HoldsEveryUnitOfItsMapWhereTheFilePutsItWaitingForPlayToBeg
             case scenes::AirSceneryKind::Ship: EXPECT_TRUE(o->getComponent<Ship_Movement>()->target); break;
             case scenes::AirSceneryKind::Lightning: EXPECT_TRUE(o->getComponent<Lightning>()->lightning); break;
             case scenes::AirSceneryKind::Billboard: EXPECT_TRUE(o->getComponent<CameraFacing>()); break;
+            case scenes::AirSceneryKind::Cloud:
+                EXPECT_TRUE(o->getComponent<LookTowardsPlayer>());
+                EXPECT_NEAR(glm::length(o->getComponent<Movement>()->movementVector), s.speed, 1e-4f);
+                break;
         }
     }
 }
