@@ -17,6 +17,7 @@
 #include "periphery/Soldier_AI.h"
 #include "periphery/SquadMuster.h"
 #include "periphery/WaterMover.h"
+#include "periphery/curveRotation.h"
 #include "platform/engine/anim/animator.h"
 #include "platform/engine/anim/renderer.h"
 #include "platform/engine/audio/audio_source.h"
@@ -114,6 +115,15 @@ void billboard(eng::Engine& e, const SceneryPiece& p, eng::GameObject& parent,
     else board.addComponent<CameraFacing>();
 }
 
+// A lamp hung from a bracket, swinging in the wind a full beat every two seconds.
+void swing(eng::Engine& e, const SceneryPiece& p, eng::GameObject& parent) {
+    auto& lamp = placed(e, p, parent);
+    drawn(lamp, "lamp", {0.5f, 0.5f, 1.2f});
+    auto& sway = lamp.addComponent<curveRotation>();
+    sway.curve = eng::math::Curve({{0.0f, -15.0f, 0.0f, 0.0f}, {0.5f, 15.0f, 0.0f, 0.0f}, {1.0f, -15.0f, 0.0f, 0.0f}});
+    sway.speed = 0.5f;
+}
+
 // A drill soldier: it wanders round its post and mimes fire at the squad's board. Its marker
 // keeps it out of soldiers' sights for its first seconds, though no side counts it a foe.
 eng::Template drillSoldier(const SceneryPiece& p, eng::GameObject& board, std::uint64_t base) {
@@ -174,6 +184,7 @@ void buildScenery(eng::Engine& e, const MapFile& layout, eng::GameObject& viewer
         else if (p.kind == "lightning") lightning(e, p, root);
         else if (p.kind == "water") water(e, p, root);
         else if (p.kind == "billboard" || p.kind == "sign") billboard(e, p, root, viewer);
+        else if (p.kind == "swing") swing(e, p, root);
         else squad(e, p, root);
     }
 }

@@ -10,9 +10,10 @@ namespace scenes {
 struct MapFile;
 
 // The map's scenery round the fight: circling helicopters, sailing ships, the storm's lightning,
-// scrolling water, signs that face the player, and the drill squads from the soldier pool and
-// the pre-built enemy list. None of it collides, shoots or draws from the run's generator, so a
-// seed plays the same fight with it or without it. `viewer` is what the signs look at.
+// scrolling water, signs that face the player, swinging lamps, and the drill squads from the
+// soldier pool and the pre-built enemy list. None of it collides, shoots or draws from the run's
+// generator, so a seed plays the same fight with it or without it. `viewer` is what the signs
+// look at.
 void buildScenery(eng::Engine& engine, const MapFile& layout, eng::GameObject& viewer);
 
 }  // namespace scenes

@@ -281,13 +281,14 @@ def compact(doc):
 
 # --- scenery round the fights ---------------------------------------------------------------
 # Helicopters and ships out of reach over the roofs and the sea, the storm's lightning where it
-# rains, water that scrolls, signs that face the player, and drill squads at the deathmatch bases
+# rains, water that scrolls, signs that face the player, lamps swinging in the wind, and drill squads at the deathmatch bases
 # (the soldier pool and the pre-built enemy list): nothing of it collides or shoots.
 SCENERY = {
     "Mission1": [
         {"kind": "lightning", "name": "Storm", "position": [0, 60, 0]},
         {"kind": "helicopter", "name": "Helicopter1", "position": [60, 45, 0], "target": [0, 45, 0], "radius": 60},
         {"kind": "billboard", "name": "MarketSign", "position": [0, 4.5, 14], "size": [3, 1.5]},
+        {"kind": "swing", "name": "MarketLamp", "position": [2.5, 4.0, 14]},
     ],
     "Mission2": [
         {"kind": "lightning", "name": "Storm", "position": [0, 60, 40]},
@@ -296,6 +297,7 @@ SCENERY = {
         {"kind": "ship", "name": "Tug", "position": [190, 0, 230], "yaw": 240, "target": [70, 0, 100]},
         {"kind": "helicopter", "name": "Helicopter1", "position": [50, 50, 120], "target": [0, 50, 120], "radius": 50},
         {"kind": "billboard", "name": "DockSign", "position": [0, 5, 62], "size": [4, 2]},
+        {"kind": "swing", "name": "DockLamp", "position": [3, 4.5, 62]},
     ],
     "Mission3": [
         {"kind": "lightning", "name": "Storm", "position": [0, 60, 0]},

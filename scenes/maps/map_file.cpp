@@ -180,8 +180,8 @@ PickupKind pickupKind(const Field& f) {
 }
 
 SceneryPiece readScenery(const Field& f) {
-    static const std::set<std::string> kinds = {"helicopter", "ship",      "lightning", "water",
-                                                "billboard",  "sign",      "squad",     "sentries"};
+    static const std::set<std::string> kinds = {"helicopter", "ship", "lightning", "water", "billboard",
+                                                "sign",       "swing", "squad",    "sentries"};
     SceneryPiece s;
     s.kind = f["kind"].text();
     if (!kinds.contains(s.kind)) f["kind"].fail("unknown scenery \"" + s.kind + "\"");

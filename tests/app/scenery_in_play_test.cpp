@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -55,8 +56,14 @@ TEST_F(SceneryInPlay, ThePortsHelicopterShipsWaterStormAndSignRunThroughALevel) 
     int flashes = 0;
     bool wasLit = false;
     float heliTravel = 0.0f;
+    float swungLeast = 90.0f, swungMost = -90.0f;
     for (double t = 0.0; t < 40.0; t += engine().frameTime()) {
         session->frame();
+        // Lying over on its side, it swings its right-hand side out of the level.
+        const glm::vec3 side = find("Scenery/DockLamp").transform().right();
+        const float z = glm::degrees(std::atan2(side.z, side.x));
+        swungLeast = std::min(swungLeast, z);
+        swungMost = std::max(swungMost, z);
         const bool lit = flash.activeInHierarchy();
         if (lit && !wasLit) ++flashes;
         wasLit = lit;
@@ -66,6 +73,8 @@ TEST_F(SceneryInPlay, ThePortsHelicopterShipsWaterStormAndSignRunThroughALevel) 
     EXPECT_GT(at("Scenery/Helicopter1").y, 30.0f);  // over the roofs, out of the fight
     EXPECT_LT(glm::distance(at("Scenery/Freighter"), mooring), glm::distance(ship, mooring) - 100.0f);
     EXPECT_GE(flashes, 1);
+    EXPECT_NEAR(swungLeast, -15.0f, 0.5f);  // the lamp swings either way, and no further
+    EXPECT_NEAR(swungMost, 15.0f, 0.5f);
     EXPECT_NE(sea.sharedMaterial().textureOffset("_MainTex"), glm::vec2(0.0f));
 
     // The sign turns its face to the camera, level.
