@@ -47,13 +47,6 @@ std::uint64_t salt(std::string_view name, std::uint64_t n = 0) {
 
 glm::quat yaw(float degrees) { return eng::math::angleAxis(degrees, glm::vec3(0, 1, 0)); }
 
-eng::Renderer& drawn(eng::GameObject& o, const char* material, glm::vec3 size,
-                     glm::vec3 centre = glm::vec3(0.0f)) {
-    auto& r = o.addComponent<eng::Renderer>(std::vector<eng::Material>{eng::Material(material)});
-    r.setBounds(centre, size);
-    return r;
-}
-
 eng::GameObject& placed(eng::Engine& e, const SceneryPiece& p, eng::GameObject& parent) {
     auto& o = e.create(p.name, parent);
     o.transform().setPosition(p.position);
@@ -174,6 +167,12 @@ void squad(eng::Engine& e, const SceneryPiece& p, eng::GameObject& parent) {
 }
 
 }  // namespace
+
+eng::Renderer& drawn(eng::GameObject& o, const char* material, glm::vec3 size, glm::vec3 centre) {
+    auto& r = o.addComponent<eng::Renderer>(std::vector<eng::Material>{eng::Material(material)});
+    r.setBounds(centre, size);
+    return r;
+}
 
 void buildScenery(eng::Engine& e, const MapFile& layout, eng::GameObject& viewer) {
     if (layout.scenery.empty()) return;

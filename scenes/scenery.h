@@ -1,8 +1,10 @@
 #pragma once
+#include <glm/vec3.hpp>
 
 namespace eng {
 class Engine;
 class GameObject;
+class Renderer;
 }  // namespace eng
 
 namespace scenes {
@@ -15,5 +17,9 @@ struct MapFile;
 // generator, so a seed plays the same fight with it or without it. `viewer` is what the signs
 // look at.
 void buildScenery(eng::Engine& engine, const MapFile& layout, eng::GameObject& viewer);
+
+// A renderer of one named material whose bounds are a box of that size round centre.
+eng::Renderer& drawn(eng::GameObject& o, const char* material, glm::vec3 size,
+                     glm::vec3 centre = glm::vec3(0.0f));
 
 }  // namespace scenes

@@ -39,6 +39,7 @@
 #include "platform/engine/ui/rect.h"
 #include "scenes/aircombat/aircraft.h"
 #include "scenes/maps/air_map_file.h"
+#include "scenes/scenery.h"
 
 namespace scenes::aircombat {
 
@@ -50,13 +51,6 @@ constexpr int kMissilePoolSize = 12;
 
 glm::quat yaw(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
-}
-
-eng::Renderer& drawn(eng::GameObject& o, const char* material, glm::vec3 size,
-                     glm::vec3 centre = glm::vec3(0.0f)) {
-    auto& r = o.addComponent<eng::Renderer>(std::vector<eng::Material>{eng::Material(material)});
-    r.setBounds(centre, size);
-    return r;
 }
 
 const char* material(AirUnitKind kind) {
