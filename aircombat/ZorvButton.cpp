@@ -67,6 +67,12 @@ void ZorvButton::onButtonDown(const std::string& name) {
     if (name.find(gameObject().name()) == std::string::npos) return;
     if (canPlayClickSound && !ZorvEvents::playSingleshotsounds.empty())
         ZorvEvents::playSingleshotsounds.emit("Click");
+    // No delay: act inside the press. A routine would wait a frame and die with the panel
+    // when the same tap hides it (Resume on the pause panel), leaving the game paused.
+    if (DelayInAction <= 0.0f) {
+        ButtonAction();
+        return;
+    }
     // Real time: the pause panel's buttons must still answer while the game stands still.
     startRoutine(ZorvHelper::waitThenCallback(DelayInAction, [this] { ButtonAction(); }, true));
 }
@@ -90,8 +96,16 @@ void ZorvButton::loadByName(const std::string& name) {
     engine().loadSceneAsync(name);
 }
 
+bool ZorvButton::loads() const {
+    return SelectedButtonType == ButtonType::LoadNextLevel || SelectedButtonType == ButtonType::LoadLevel ||
+           SelectedButtonType == ButtonType::LoadedLevel;
+}
+
 void ZorvButton::ButtonAction() {
     eng::Engine& e = engine();
+    // A second tap while the scene is on its way (a double tap, or a tap on another mission)
+    // would load it again behind the first.
+    if (loads() && e.sceneLoadPending()) return;
     auto& device = e.service<eng::Device>();
     switch (SelectedButtonType) {
         case ButtonType::EventGenerator: break;

@@ -76,6 +76,7 @@ protected:
     void onDisable() override;
 
 private:
+    bool loads() const;
     void loadByIndex(int index);
     void loadByName(const std::string& name);
 

@@ -25,6 +25,13 @@ int missileDigit(const std::string& name) {
     return std::isdigit(last) ? last - '0' : 0;
 }
 
+// Once the objective is met the mission is won: a round or missile still in flight must not take
+// the aircraft down under its score card, leaving it without stars, count or buttons.
+bool missionWon() {
+    const GameController* rules = GameController::Static.get();
+    return rules && rules->PresentMission == Missions::Ended;
+}
+
 float missileDamage(HealthStates kind) {
     switch (kind) {
         case HealthStates::Turret: return 0.21f;
@@ -66,7 +73,7 @@ void HealthController::onDisable() {
 
 void HealthController::onCollisionEnter(const eng::Contact& contact) {
     const float now = engine().time().timeSinceLevelLoad();
-    if (health <= 0.0f || now - lastHitTime < 0.001f) return;
+    if (health <= 0.0f || now - lastHitTime < 0.001f || (isPlayer && missionWon())) return;
     lastHitTime = now;
     const std::string& name = contact.name;
     if (isPlayer) {
@@ -88,7 +95,7 @@ void HealthController::onCollisionEnter(const eng::Contact& contact) {
 
 void HealthController::onControllerColliderHit(const eng::ControllerHit& hit) {
     // A wreck scraping the ground must not end the game again every frame.
-    if (!isPlayer || health <= 0.0f || !hit.gameObject) return;
+    if (!isPlayer || health <= 0.0f || !hit.gameObject || missionWon()) return;
     if (!contains(hit.gameObject->name(), "Terrain")) return;
     health -= 0.001f;
     CaliculateHealthForPlayer();
@@ -114,7 +121,7 @@ void HealthController::DecreaseHealthForPlayerBullet() {
 }
 
 void HealthController::ApplyDamageAndUpdateHealth(float damage) {
-    if (health <= 0.0f) return;
+    if (health <= 0.0f || (isPlayer && missionWon())) return;
     health -= damage * 0.01f;
     fillBar();
     // The aircraft is never destroyed: its end is the game's end.

@@ -57,9 +57,10 @@ void GameEnd::showStars() {
             if (star) star->setActive(true);
         }));
     }
-    if (stars > 0)
-        startRoutine(ZorvHelper::waitThenCallback(0.5f * static_cast<float>(stars) + 0.1f,
-                                                  [this] { canUpdate = true; }));
+    // Without a star the card still counts up to its buttons: a card that never shows them
+    // is a dead end that pays nothing.
+    startRoutine(ZorvHelper::waitThenCallback(0.5f * static_cast<float>(stars) + 0.1f,
+                                              [this] { canUpdate = true; }));
     const std::string key = levelName + std::string(airkeys::StarsSuffix);
     // The first result stays.
     if (!engine().prefs().hasKey(key)) engine().prefs().setInt(key, stars);

@@ -121,6 +121,8 @@ public:
     bool applyPendingLoad();
     std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+    // A load asked for and not yet applied, at once or in the background.
+    bool sceneLoadPending() const { return sceneRequested() || !asyncLoads_.empty(); }
     int activeSceneIndex() const { return sceneIndex_; }
     const std::string& activeSceneName() const { return sceneName_; }
     void releaseUnusedAssets() {}

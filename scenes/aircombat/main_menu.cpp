@@ -10,6 +10,7 @@
 #include "aircombat/menu/StoreUpgradeHandler.h"
 #include "aircombat/menu/TotalCurrency.h"
 #include "aircombat/menu/dailyBonus.h"
+#include "menu/LevelUnlocker.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -118,6 +119,13 @@ void buildMissions(eng::Engine& e, eng::GameObject& missions, eng::GameObject& s
         auto& b = announcer(e, missions, name, "Mission " + std::to_string(n));
         b.SelectedButtonType = ButtonType::LoadLevel;
         b.levelToLoad = name;
+        if (n == 1) continue;  // the first mission is always open
+        // The score card marks a won mission under its scene's name, which opens the next.
+        char previous[8];
+        std::snprintf(previous, sizeof previous, "Level%02d", n - 1);
+        auto& unlocker = b.gameObject().addComponent<LevelUnlocker>();
+        unlocker.levelName = previous;
+        unlocker.buttonLock = e.create("Lock", b.gameObject()).addComponent<eng::ui::Image>("air_lock");
     }
     switcher(e, missions, "MissionsBack", "Back", selection, missions);
 }

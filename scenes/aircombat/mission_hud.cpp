@@ -1,5 +1,6 @@
 #include "scenes/aircombat/mission_hud.h"
 
+#include <functional>
 #include <string>
 
 #include "aircombat/AirKeys.h"
@@ -43,6 +44,15 @@ ZorvButton& zorvButton(eng::Engine& e, eng::GameObject& parent, const std::strin
     auto& z = o.addComponent<ZorvButton>();
     z.SelectedButtonType = type;
     return z;
+}
+
+// Runs once the button's own press is through (on its release): a panel switch done in the
+// click itself would hide the button before it acts, and Resume would leave the game paused.
+void afterPress(ZorvButton& button, std::function<void()> then) {
+    ZorvButton::buttonUp.connect(button.gameObject(),
+                                 [name = button.gameObject().name(), then = std::move(then)](const std::string& n) {
+                                     if (n == name) then();
+                                 });
 }
 
 }  // namespace
@@ -99,11 +109,9 @@ Zorv_InGameUiController& buildMissionHud(eng::Engine& e, MissionStart startWith)
     hud.ResumeMenu = pause;
     eng::Ref<eng::GameObject> pauseRef = pause;
     auto& pauseButton = zorvButton(e, hudMenu, "pauseButton", "Pause", ButtonType::GamePaused);
-    pauseButton.gameObject().getComponent<eng::ui::Button>()->onClick.connect(
-        pauseButton, [pauseRef] { if (pauseRef) pauseRef->setActive(true); });
+    afterPress(pauseButton, [pauseRef] { if (pauseRef) pauseRef->setActive(true); });
     auto& resume = zorvButton(e, pause, "ResumeButton", "Resume", ButtonType::Gameresumed);
-    resume.gameObject().getComponent<eng::ui::Button>()->onClick.connect(
-        resume, [pauseRef] { if (pauseRef) pauseRef->setActive(false); });
+    afterPress(resume, [pauseRef] { if (pauseRef) pauseRef->setActive(false); });
     zorvButton(e, pause, "RetryButton", "Retry");
     zorvButton(e, pause, "homeButton", "Home");
 
@@ -176,7 +184,8 @@ Zorv_InGameUiController& buildMissionHud(eng::Engine& e, MissionStart startWith)
     loading.progressBallImage = image(e, loadingPanel, "Progress", 0.0f);
     loading.loadinTextCount = label(e, loadingPanel, "Percent");
 
-    // How play begins.
+    // How play begins. In a mission the tilt calibration comes first and opens the tutorial
+    // card, which goes on to the count-down; the count-down's "GO" shows the flying HUD.
     auto& countPanel = panel(e, canvas, "CountDown", startWith == MissionStart::Countdown);
     auto& countDown = countPanel.addComponent<CountDown>();
     countDown.CountDowntext = label(e, countPanel, "Text", "3");
@@ -191,7 +200,7 @@ Zorv_InGameUiController& buildMissionHud(eng::Engine& e, MissionStart startWith)
 
     auto& tutorialPanel = panel(e, canvas, "Tutorial", startWith == MissionStart::Tutorial);
     auto& tutorial = tutorialPanel.addComponent<Tutorials>();
-    tutorial.Hud = hudMenu;
+    tutorial.Hud = startWith == MissionStart::Calibration ? countPanel : hudMenu;
     tutorial.tutorial_info = tutorialPanel;
     label(e, tutorialPanel, "Text", "Tilt to steer, hold fire for the gun, tap for a missile");
     caption(button(e, tutorialPanel, "OkButton", tutorial, "Show_Info"), "OK");

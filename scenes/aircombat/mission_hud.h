@@ -8,7 +8,8 @@ class Zorv_InGameUiController;
 namespace scenes::aircombat {
 
 // How the mission's play begins: the count-down, the tutorial card (the first six starts,
-// then at once), or neither, when the tilt calibration screen starts play and shows the HUD.
+// then at once), or, as every mission does, the tilt calibration screen, which opens the
+// tutorial card (HudCanvas/Tutorial), which goes on to the count-down before the HUD shows.
 enum class MissionStart { Countdown, Tutorial, Calibration };
 
 // Builds the mission's HUD canvas (paths in mission_ui.h): gauges, targets, pause, the

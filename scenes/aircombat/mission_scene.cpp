@@ -28,6 +28,7 @@
 #include "scenes/aircombat/aircraft.h"
 #include "scenes/aircombat/flight_ui.h"
 #include "scenes/aircombat/mission_hud.h"
+#include "scenes/aircombat/mission_ui.h"
 #include "scenes/aircombat/mission_world.h"
 #include "scenes/aircombat/units.h"
 #include "scenes/maps/air_map_file.h"
@@ -108,8 +109,9 @@ void buildCalibration(eng::Engine& e, Zorv_InGameUiController& hud) {
     modeButton(flight_ui::Mode30, screen.button30);
     modeButton(flight_ui::Mode70, screen.button70);
     caption(button(e, card, leaf(flight_ui::Start), screen, "OnButtonPressed", std::string("Start")), "Start");
-    screen.hud = hud.HudMenu;
-    screen.missionUi = hud.HudMenu;
+    // The calibration hands over to the tutorial card, which brings the count-down and then
+    // the HUD; shown by the calibration as well, the HUD would fly under the count-down.
+    screen.missionUi = e.find(std::string(ui::Tutorial), true);
     screen.Accelui = card;
     screen.blackbg = background;
     screen.slideTweener = slide;

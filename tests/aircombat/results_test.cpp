@@ -85,15 +85,17 @@ TEST_F(Results, SecondWinKeepsFirstStarsAndEqualBestIsNoNewBest) {
     EXPECT_FALSE(active(ui::NewBest));
 }
 
-TEST_F(Results, NoHealthLeftGivesNoStarAndNoCounting) {
+// No star, but the card still counts up to its buttons and pays: no dead end.
+TEST_F(Results, NoHealthLeftGivesNoStarButTheCardStillEndsWithItsButtons) {
     load();
     runFor(4.0);
+    ZorvEvents::AddCoins.emit(std::int32_t{3});
     winAndOpenCard(engine, *rules, 0.0f);
     runFor(10.0);
     EXPECT_FALSE(active(ui::Star1));
-    EXPECT_FALSE(active(ui::CardButtons));
+    EXPECT_TRUE(active(ui::CardButtons));
     EXPECT_EQ(engine.prefs().getInt("Level01_stars", -1), 0);
-    EXPECT_FALSE(engine.prefs().hasKey("TotalCurrency"));
+    EXPECT_EQ(engine.prefs().getInt("TotalCurrency"), 300);
 }
 
 TEST_F(Results, GameOverPanelAfterOneAndTwoSeconds) {
