@@ -11,7 +11,9 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics/collider.h"
 #include "scenes/aircombat/aircraft.h"
+#include "scenes/aircombat/units.h"
 #include "scenes/maps/air_map_file.h"
+#include "scenes/scenery.h"
 #include "scenes/tables/air_shop.h"
 
 namespace scenes::aircombat {
@@ -50,7 +52,10 @@ MissionWorld buildMissionWorld(eng::Engine& e, const AirMapFile& map) {
     buildGround(e, map);
     volume(e, "MissionBoundOut", map.boundOut);
     volume(e, "MissionBoundIn", map.boundIn);
-    for (const AirArea& area : map.areas) volume(e, area.name, area.box);
+    // A detection area shows as the column it is, or nobody could find it to fly through; the
+    // body is drawn on the trigger itself, so nothing new is named and no contact changes.
+    for (const AirArea& area : map.areas)
+        drawn(volume(e, area.name, area.box), looks::DetectionZone, area.box.size());
 
     auto& enemies = e.create("Enemies_Parent");
     enemies.setActive(false);

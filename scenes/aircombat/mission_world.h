@@ -19,8 +19,8 @@ struct MissionWorld {
     eng::GameObject* camera = nullptr;
 };
 
-// The ground, the sea, the mission's bounds and detection areas, the chase camera and the
-// mission's rules with the shop's aircraft to fly.
+// The ground, the sea, the mission's bounds, the detection areas (drawn, so they can be found),
+// the chase camera and the mission's rules with the shop's aircraft to fly.
 MissionWorld buildMissionWorld(eng::Engine& e, const AirMapFile& map);
 
 }  // namespace scenes::aircombat

@@ -38,6 +38,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect.h"
 #include "scenes/aircombat/aircraft.h"
+#include "scenes/aircombat/mission_ui.h"
 #include "scenes/maps/air_map_file.h"
 #include "scenes/scenery.h"
 
@@ -55,12 +56,12 @@ glm::quat yaw(float degrees) {
 
 const char* material(AirUnitKind kind) {
     switch (kind) {
-        case AirUnitKind::Turret: return "turret";
-        case AirUnitKind::WatchTower: return "watchtower";
-        case AirUnitKind::Ship: return "warship";
-        case AirUnitKind::Tanker: return "tanker";
-        case AirUnitKind::Boss: return "fortress";
-        case AirUnitKind::Aircraft: return "enemyaircraft";
+        case AirUnitKind::Turret: return looks::Turret;
+        case AirUnitKind::WatchTower: return looks::WatchTower;
+        case AirUnitKind::Ship: return looks::Ship;
+        case AirUnitKind::Tanker: return looks::Tanker;
+        case AirUnitKind::Boss: return looks::Boss;
+        case AirUnitKind::Aircraft: return looks::Aircraft;
     }
     return "unit";
 }
@@ -93,11 +94,57 @@ HealthStates healthKind(const AirUnit& u) {
     return HealthStates::Turret;
 }
 
+// A screen marker goes with what it marks: a unit shot down or a pickup taken leaves no marker
+// standing over the place it was.
+class MarkerLife : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> marked;
+
+protected:
+    void lateUpdate() override {
+        if (!marked) engine().destroy(&gameObject());
+    }
+};
+
+// Named for what it marks, though never "Area": that part of a name makes a detection area.
+std::string markerName(const std::string& marked) {
+    std::string name = "Marker_" + marked;
+    for (std::size_t at = name.find("Area"); at != std::string::npos; at = name.find("Area", at))
+        name.replace(at, 4, "Zone");
+    return name;
+}
+
+void mark(eng::Engine& e, eng::GameObject& markers, eng::GameObject& unit, const char* sprite) {
+    auto& o = e.create(markerName(unit.name()), markers);
+    o.addComponent<eng::ui::Rect>();
+    auto& image = o.addComponent<eng::ui::Image>(sprite);
+    image.setEnabled(false);  // until the unit is first seen
+    auto& marker = o.addComponent<Follow3DObjectIn2D>();
+    marker.target = unit;
+    marker.renderer = unit.getComponent<eng::Renderer>();
+    marker.image = image;
+    marker.offset = {0.0f, 48.0f};
+    o.addComponent<MarkerLife>().marked = unit;
+}
+
+const char* markerSprite(const eng::GameObject& unit) {
+    if (unit.name().find("HealthPickUp") != std::string::npos) return "PickupMarker";
+    if (unit.name().find("Area") != std::string::npos) return "ZoneMarker";
+    return "TargetMarker";
+}
+
+std::string markersPath() { return std::string(ui::Hud) + "/Markers"; }
+
+// A floating health crate, marked on screen like the bosses. Those the map lays out are made
+// before the HUD and marked with the bosses; a drop in play marks itself.
 eng::Template healthPickup(const std::string& name) {
     return {name, [name](eng::Engine& e) -> eng::GameObject& {
                 auto& o = e.create(name);
                 o.setLayer(kAirVolumeLayer);
                 o.addComponent<eng::SphereCollider>(5.0f).setTrigger(true);
+                drawn(o, looks::HealthPickup, glm::vec3(7.0f));
+                if (eng::GameObject* markers = e.find(markersPath(), true))
+                    mark(e, *markers, o, "PickupMarker");
                 return o;
             }};
 }
@@ -286,6 +333,9 @@ void buildRadar(eng::Engine& e, eng::GameObject& enemiesParent) {
     display.trackingObjectsTagName = "Enemy";
     display.indicatorDefault = blip;
     display.indicatorPlayer = own;
+    // The square spans the radar's reach: a blip inside it reads as a bearing and a distance,
+    // one held to its edge is farther off than that.
+    display.mapScale = static_cast<float>(display.radarBlipLimit) / display.maxDist;
 }
 
 }  // namespace
@@ -295,12 +345,14 @@ std::vector<eng::GameObject*> buildUnits(eng::Engine& e, const AirMapFile& map,
     buildPools(e);
 
     std::vector<eng::GameObject*> units;
-    std::vector<eng::GameObject*> bosses;
+    std::vector<eng::GameObject*> marked;
     units.reserve(map.units.size());
     for (const AirUnit& u : map.units) {
         units.push_back(&unitObject(e, u, enemiesParent));
-        if (u.kind == AirUnitKind::Boss) bosses.push_back(units.back());
+        if (u.kind == AirUnitKind::Boss) marked.push_back(units.back());
     }
+    for (const AirArea& a : map.areas)
+        if (eng::GameObject* area = e.find(a.name)) marked.push_back(area);
     const auto unitAt = [&](int i) -> eng::GameObject* {
         return i >= 0 && static_cast<std::size_t>(i) < units.size() ? units[static_cast<std::size_t>(i)]
                                                                     : nullptr;
@@ -333,10 +385,8 @@ std::vector<eng::GameObject*> buildUnits(eng::Engine& e, const AirMapFile& map,
 
     buildRadar(e, enemiesParent);
 
-    for (const AirPickup& p : map.pickups) {
-        auto& pickup = e.instantiate(healthPickup(p.name), p.position);
-        (void)pickup;
-    }
+    for (const AirPickup& p : map.pickups)
+        marked.push_back(&e.instantiate(healthPickup(p.name), p.position));
 
     std::vector<HelicopterAI*> helicopters;
     buildScenery(e, map, helicopters);
@@ -353,23 +403,13 @@ std::vector<eng::GameObject*> buildUnits(eng::Engine& e, const AirMapFile& map,
         for (const auto& heli : shadows)
             if (heli) heli->player = plane;
     });
-    return bosses;
+    return marked;
 }
 
 void markOnScreen(eng::Engine& e, eng::GameObject& hud, const std::vector<eng::GameObject*>& units) {
-    if (units.empty()) return;
+    // Made even with nothing to mark yet: the health pickups dropped in play are marked here.
     auto& markers = e.create("Markers", hud);
-    for (eng::GameObject* unit : units) {
-        auto& o = e.create("Marker_" + unit->name(), markers);
-        o.addComponent<eng::ui::Rect>();
-        auto& image = o.addComponent<eng::ui::Image>("TargetMarker");
-        image.setEnabled(false);  // until the unit is first seen
-        auto& marker = o.addComponent<Follow3DObjectIn2D>();
-        marker.target = *unit;
-        marker.renderer = unit->getComponent<eng::Renderer>();
-        marker.image = image;
-        marker.offset = {0.0f, 48.0f};
-    }
+    for (eng::GameObject* unit : units) mark(e, markers, *unit, markerSprite(*unit));
 }
 
 }  // namespace scenes::aircombat

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,20 +17,25 @@
 #include "aircombat/weapons/GunController.h"
 #include "aircombat/weapons/PoolManager.h"
 #include "periphery/CameraFacing.h"
+#include "periphery/Follow3DObjectIn2D.h"
 #include "periphery/HelicopterAI.h"
 #include "periphery/Lightning.h"
 #include "periphery/LookTowardsPlayer.h"
 #include "periphery/Movement.h"
 #include "periphery/Ship_Movement.h"
+#include "platform/engine/anim/renderer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/tap.h"
 #include "platform/engine/ui/text.h"
 #include "scenes/aircombat/aircraft.h"
 #include "scenes/aircombat/flight_ui.h"
 #include "scenes/aircombat/mission_scene.h"
+#include "scenes/aircombat/mission_ui.h"
+#include "scenes/aircombat/units.h"
 #include "scenes/build_lists.h"
 #include "scenes/maps/air_map_file.h"
 #include "state/ClassWideState.h"
@@ -263,10 +269,11 @@ TEST_F(AirUnits, TheGunsRoundsAndHomingMissilesReachTheAircraftFlownNearThem) {
 }
 
 TEST_F(AirUnits, TheHudsHitCounterPunchesUpWithEachHitAndClearsAfterwards) {
+    engine.prefs().setInt("Infocount", 6);  // past the tutorial card's starts
     load(1);
-    // Through the calibration screen, which shows the HUD.
+    // Through the calibration screen and the count-down, which shows the HUD.
     ASSERT_TRUE(eng::ui::tap(engine, scenes::aircombat::flight_ui::Start));
-    runFor(2.5);
+    runFor(6.5);
     const auto text = [this] {
         return engine.find(scenes::aircombat::flight_ui::HitCount, true)->getComponent<eng::ui::Text>()->text();
     };
@@ -275,6 +282,101 @@ TEST_F(AirUnits, TheHudsHitCounterPunchesUpWithEachHitAndClearsAfterwards) {
     EXPECT_EQ(text(), "Hit + 2");
     runFor(1.6);
     EXPECT_EQ(text(), "");
+}
+
+// What the pilot flies to for an objective or for health shows: detection areas and health
+// pickups have bodies on screen and markers over them, and go as the game's rules say.
+TEST_F(AirUnits, DetectionAreasAndHealthPickupsAreDrawnAndMarkedAndGoAsBefore) {
+    namespace ui = scenes::aircombat::ui;
+    namespace looks = scenes::aircombat::looks;
+    const AirMapFile& map = load(6);
+    ASSERT_GE(map.areas.size(), 2u);
+    const std::string markers = std::string(ui::Hud) + "/Markers/";
+    const auto drawnAs = [](const eng::GameObject& o) {
+        const auto* body = o.getComponent<eng::Renderer>();
+        return body && !body->materials().empty() ? body->materials().front().name : std::string("(none)");
+    };
+    const auto markerOver = [&](const std::string& name) -> Follow3DObjectIn2D* {
+        eng::GameObject* o = engine.find(markers + name, true);
+        return o ? o->getComponent<Follow3DObjectIn2D>() : nullptr;
+    };
+    // Nothing new carries "Area" in its name: such objects are the map's areas and the HUD's
+    // out-of-area warning.
+    std::vector<std::string> named, expected{"OutOfArea"};
+    for (const scenes::AirArea& area : map.areas) expected.push_back(area.name);
+    std::vector<eng::Transform*> open;
+    for (eng::GameObject* root : engine.roots()) open.push_back(&root->transform());
+    while (!open.empty()) {
+        eng::Transform* t = open.back();
+        open.pop_back();
+        if (t->gameObject().name().find("Area") != std::string::npos) named.push_back(t->gameObject().name());
+        for (eng::Transform* child : t->children()) open.push_back(child);
+    }
+    std::sort(named.begin(), named.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(named, expected);
+    for (std::size_t i = 0; i < map.areas.size(); ++i) {
+        const scenes::AirArea& area = map.areas[i];
+        eng::GameObject& o = unit(area.name);
+        EXPECT_EQ(drawnAs(o), looks::DetectionZone) << area.name;
+        glm::vec3 centre;
+        float radius = 0.0f;
+        o.getComponent<eng::Renderer>()->worldBounds(centre, radius);
+        EXPECT_LT(glm::distance(centre, area.box.center()), 1e-3f) << area.name;
+        EXPECT_NEAR(radius, 0.5f * glm::length(area.box.size()), 1e-3f) << area.name;
+        // The trigger is as it was: one box of the area's size, and nothing else collides.
+        EXPECT_EQ(o.getComponents<eng::Collider>().size(), 1u) << area.name;
+        EXPECT_TRUE(o.getComponent<eng::BoxCollider>()->isTrigger()) << area.name;
+        const Follow3DObjectIn2D* marker = markerOver("Marker_Zone_" + std::to_string(i + 1));
+        ASSERT_TRUE(marker) << area.name;
+        EXPECT_EQ(marker->target.get(), &o);
+    }
+    for (const scenes::AirPickup& p : map.pickups) {
+        EXPECT_EQ(drawnAs(unit(p.name)), looks::HealthPickup) << p.name;
+        ASSERT_TRUE(markerOver("Marker_" + p.name)) << p.name;
+    }
+
+    // In play, with the HUD up: the marker shows while the area is in view.
+    ZorvEvents::OnGameStart.emit(std::int32_t{70});
+    engine.find(ui::Hud, true)->setActive(true);
+    GameController& rules = *GameController::Static;
+    eng::GameObject& plane = *rules.playerObj;
+    const scenes::AirArea& area = map.areas[1];
+    const eng::GameObject* marker = engine.find(markers + "Marker_Zone_2", true);
+    const auto shown = [&] { return marker && marker->getComponent<eng::ui::Image>()->enabled(); };
+    plane.transform().setPosition(area.box.center() + glm::vec3(0.0f, 40.0f, -300.0f));
+    runFor(1.0);
+    EXPECT_TRUE(shown());
+    // Flown through: counted once, renamed, gone from the screen at once and from the scene 2 s on.
+    eng::GameObject* zone = &unit(area.name);
+    plane.transform().setPosition(area.box.center());
+    runFor(0.2);
+    EXPECT_EQ(rules.DetectAreaCount, 1);
+    EXPECT_EQ(zone->name(), "detected");
+    EXPECT_FALSE(zone->activeSelf());
+    EXPECT_FALSE(shown());
+    runFor(2.0);
+    EXPECT_EQ(engine.find(markers + "Marker_Zone_2", true), nullptr);
+    EXPECT_EQ(rules.DetectAreaCount, 1);
+
+    // A unit shot down drops a health pickup 45 m above it, drawn and marked like the map's.
+    HealthController::lastHealthPickUpTime = -100.0f;
+    const scenes::AirUnit& tower = map.units.front();
+    destroy(tower.name);
+    const std::string dropName = "HealthPickUp_" + tower.name;
+    eng::GameObject* drop = engine.find(dropName);
+    ASSERT_TRUE(drop);
+    EXPECT_LT(glm::distance(drop->transform().position(), tower.position + glm::vec3(0.0f, 45.0f, 0.0f)), 1e-3f);
+    EXPECT_EQ(drawnAs(*drop), looks::HealthPickup);
+    ASSERT_TRUE(markerOver("Marker_" + dropName));
+    // Taken, it leaves no marker behind.
+    auto& health = *plane.getComponent<HealthController>();
+    health.health = 0.5f;
+    plane.transform().setPosition(drop->transform().position());
+    runFor(0.2);
+    EXPECT_EQ(engine.find(dropName), nullptr);
+    EXPECT_GT(health.health, 0.5f);
+    EXPECT_EQ(markerOver("Marker_" + dropName), nullptr);
 }
 
 }  // namespace
