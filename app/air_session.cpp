@@ -1,12 +1,15 @@
 // The air-combat side of the session's records: one per mission flown, read off the HUD and
 // the result screens as the player sees them.
+#include <algorithm>
 #include <string>
 
+#include "aircombat/AirKeys.h"
 #include "aircombat/ZorvEvents.h"
 #include "aircombat/health/HealthController.h"
 #include "aircombat/hud/Zorv_InGameUiController.h"
 #include "aircombat/mission/GameController.h"
 #include "app/session.h"
+#include "platform/engine/store/pref_store.h"
 #include "platform/engine/ui/text.h"
 #include "scenes/aircombat/mission_ui.h"
 
@@ -24,7 +27,8 @@ void Session::noteAirScene(int scene) {
     airHealth_ = 1.0f;
     airMissiles_ = -1;
     airGunHooked_ = false;
-    airScreen_.emplace(*engine_);  // the engine is made afresh each day
+    airScreen_.emplace(*engine_);  // this scene's screens
+    airWalletAtStart_ = engine_->prefs().getInt(airkeys::TotalCurrency, 0);
     runStart_ = engine_->time().exactRealtime();
 }
 
@@ -60,15 +64,23 @@ void Session::noteAirMission() {
         if (shown(ui::ScoreCard)) run.result = "victory";
         else if (shown(ui::GameOver)) run.result = "defeat";
         run.seconds = engine_->time().exactRealtime() - runStart_;
+        // What the result screen saved as it opened: the HUD may count hits that land later.
+        if (run.result != "unfinished") {
+            run.score = engine_->prefs().getInt(airkeys::InGameScore, 0);
+            run.coins = engine_->prefs().getInt(airkeys::CollectedCoins, 0);
+        }
     }
-    if (const Zorv_InGameUiController* hud = Zorv_InGameUiController::Static.get()) {
+    if (const Zorv_InGameUiController* hud = Zorv_InGameUiController::Static.get();
+        hud && run.result == "unfinished") {
         // A missile let go is one off the stock; a refill is not a shot.
-        if (run.result == "unfinished" && airMissiles_ > hud->NumberOfMissiles) run.shots += airMissiles_ - hud->NumberOfMissiles;
+        if (airMissiles_ > hud->NumberOfMissiles) run.shots += airMissiles_ - hud->NumberOfMissiles;
         airMissiles_ = hud->NumberOfMissiles;
         run.score = hud->IngameScoreCount;
         run.coins = hud->Coins;
-        run.cashPaid = run.coins;  // the balance report's pay column
     }
+    // What reached the wallet (the score card pays once its numbers are up): the balance
+    // report's pay column.
+    run.cashPaid = std::max(0, engine_->prefs().getInt(airkeys::TotalCurrency, 0) - airWalletAtStart_);
     if (run.result == "victory") {
         int stars = 0;
         for (const auto star : {ui::Star1, ui::Star2, ui::Star3}) stars += shown(star) ? 1 : 0;

@@ -25,8 +25,8 @@ constexpr int kAircraft = static_cast<int>(tables::kAircraft.size());
 
 }  // namespace
 
-AirShellPlayer::AirShellPlayer(Session& session, double skill, int missions)
-    : session_(session), engine_(session.engine()), skill_(skill), missions_(missions) {}
+AirShellPlayer::AirShellPlayer(Session& session, double skill, int missions, int days)
+    : session_(session), engine_(session.engine()), skill_(skill), missions_(missions), days_(days) {}
 
 AirShellPlayer::~AirShellPlayer() = default;
 
@@ -47,6 +47,12 @@ bool AirShellPlayer::ready() const { return engine_.time().frameCount() - lastTa
 
 void AirShellPlayer::think() {
     if (finished_) return;
+    // The bonus is paid in the frame the tap lands in.
+    if (bonusPending_ && engine_.time().frameCount() > lastTapFrame_ + 1) {
+        bonusPending_ = false;
+        const int gain = engine_.prefs().getInt(airkeys::TotalCurrency, 0) - coinsBefore_;
+        if (gain > 0) session_.noteReward("day " + std::to_string(bonusDay_) + ": " + std::to_string(gain) + " coins");
+    }
     if (engine_.activeSceneIndex() >= 1) {
         if (!pilot_) {
             pilot_ = std::make_unique<AirPilot>(session_, skill_, 1);
@@ -71,6 +77,9 @@ void AirShellPlayer::menu() {
         if (!bonusTried_) {
             bonusTried_ = true;
             const int day = engine_.prefs().getInt(airkeys::AlreadyGivenDayCount, 0);
+            bonusPending_ = true;
+            bonusDay_ = day + 1;
+            coinsBefore_ = engine_.prefs().getInt(airkeys::TotalCurrency, 0);
             tap(mu::Days[static_cast<std::size_t>(std::min(day, 3))]);
         }
         return;
@@ -91,6 +100,13 @@ void AirShellPlayer::menu() {
         return;
     }
     if (shown(mu::MainMenu)) {
+        if (flown_ >= missions_ && session_.day() < days_) {
+            session_.startNextDay();
+            flown_ = 0;
+            bonusTried_ = false;
+            lastTapFrame_ = engine_.time().frameCount();
+            return;
+        }
         if (flown_ >= missions_) {
             finished_ = true;
             return;

@@ -15,10 +15,10 @@ class Session;
 // Plays the air-combat game from its menu as a person would: claims the daily bonus, buys the
 // dearest aircraft the coins reach and selects it, picks the first mission not yet completed,
 // flies it with the automatic pilot, reads the score card and goes home; as many missions as
-// asked.
+// asked. With several days it starts the application again each day, a day later.
 class AirShellPlayer {
 public:
-    AirShellPlayer(Session& session, double skill, int missions);
+    AirShellPlayer(Session& session, double skill, int missions, int days = 1);
     ~AirShellPlayer();
 
     void think();
@@ -36,9 +36,13 @@ private:
     eng::Engine& engine_;
     double skill_;
     int missions_;
-    int flown_ = 0;
+    int days_;
+    int flown_ = 0;  // today's
     bool finished_ = false;
-    bool bonusTried_ = false;
+    bool bonusTried_ = false;  // today's
+    bool bonusPending_ = false;  // tapped; the wallet is read once the tap has landed
+    int coinsBefore_ = 0;
+    int bonusDay_ = 0;  // the day of the bonus tapped, 1..4
     int browsed_ = 0;       // aircraft looked at on this shop visit
     int bestAffordable_ = -1;
     int shownIndex_ = 0;

@@ -72,6 +72,8 @@ BalanceRun balanceRunFromJson(const nlohmann::json& j) {
     r.seed = j.at("seed").get<std::uint64_t>();
     r.result = j.at("result").get<std::string>();
     r.downs = j.at("deaths").get<int>();
+    // An air mission has no revive: its loss is the one time the aircraft went down.
+    if (j.contains("objective") && r.result == "defeat") r.downs = std::max(r.downs, 1);
     r.seconds = j.at("seconds").get<double>();
     r.hitsTaken = j.at("hitsTaken").get<int>();
     r.shots = j.at("shots").get<int>();

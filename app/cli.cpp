@@ -224,10 +224,15 @@ void playUntilDone(Session& session, Player& player) {
 }
 
 int play(const Options& o) {
+    if (!o.shell && o.days > 1)
+        throw UsageError("--days plays whole sessions from the " +
+                         std::string(o.game == "aircombat" ? "menu; it does not go with --level"
+                                                           : "splash; it does not go with --mode, --level, "
+                                                             "--timed or --random"));
     Session session(o);
     if (session.air() && o.shell) {
         session.bootShell();
-        AirShellPlayer player(session, o.skill, o.sessions);
+        AirShellPlayer player(session, o.skill, o.sessions, o.days);
         playUntilDone(session, player);
     } else if (session.air()) {
         session.bootGameplay();
@@ -238,9 +243,6 @@ int play(const Options& o) {
         ShellPlayer player(session, o.skill, o.sessions, o.days);
         playUntilDone(session, player);
     } else {
-        if (o.days > 1)
-            throw UsageError("--days plays whole sessions from the splash; it does not go with --mode, "
-                             "--level, --timed or --random");
         session.bootGameplay();
         AutoPlayer player(session, o.skill, o.sessions);
         playUntilDone(session, player);
@@ -251,7 +253,7 @@ int play(const Options& o) {
 }
 
 int runScript(const Options& o, const std::string& path) {
-    const Script script = Script::load(path);
+    const Script script = Script::load(path, o.game);
     Session session(o);
     session.startAds();
     const std::string failure = script.run(session);
@@ -264,6 +266,7 @@ int runScript(const Options& o, const std::string& path) {
 
 struct PrefsArgs {
     std::string store;
+    std::string game = "shooter";  // whose store, when --store names none
     std::string key;
     std::string type;
     std::string value;
@@ -288,7 +291,7 @@ std::string listed(std::string_view text) {
 int prefs(const std::string& verb, const PrefsArgs& a) {
     eng::Log log;
     log.setSink(eng::Log::fileSink(stderr));
-    const std::string path = a.store.empty() ? defaultStorePath("shooter") : a.store;
+    const std::string path = a.store.empty() ? defaultStorePath(a.game) : a.store;
     const bool reading = verb == "list" || verb == "get";
     eng::PrefOptions options;
     options.readOnly = reading;  // a look changes nothing on disk
@@ -392,6 +395,8 @@ int main(int argc, char** argv) {
     auto leaf = [&](const char* name, const char* help) {
         auto* cmd = prefsCmd->add_subcommand(name, help);
         storeOption(*cmd, pa.store, "preference store file");
+        cmd->add_option("--game", pa.game, "whose store when --store is not given: shooter or aircombat")
+            ->check(CLI::IsMember({"shooter", "aircombat"}));
         cmd->callback([&verb, name] { verb = name; });
         return cmd;
     };

@@ -9,7 +9,16 @@
 #include <optional>
 #include <sstream>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "aircombat/ZorvButton.h"
+#include "app/air_pilot.h"
 #include "app/autoplayer.h"
+#include "mission/JoystickMobile.h"
+#include "platform/engine/device/device.h"
+#include "scenes/aircombat/flight_ui.h"
+#include "scenes/aircombat/mission_ui.h"
 #include "platform/engine/ui/input_field.h"
 #include "app/input_text.h"
 #include "app/options.h"
@@ -29,6 +38,8 @@
 namespace runner {
 
 namespace {
+
+namespace fui = scenes::aircombat::flight_ui;
 
 // More frames than any run plays, and still exact in a double.
 constexpr std::int64_t kMostFrames = std::int64_t{1} << 52;
@@ -67,8 +78,9 @@ std::vector<std::string> split(const std::string& line, bool& badQuote) {
 
 std::optional<double> number(const std::string& text) { return parseFinite(text); }
 
-// Checks one line's shape; returns a reason when it is malformed.
-std::string checkShape(const std::vector<std::string>& w) {
+// Checks one line's shape; returns a reason when it is malformed. The air game has a stick and
+// a tilt to fly with and no revive offer.
+std::string checkShape(const std::vector<std::string>& w, bool air) {
     const auto n = w.size();
     const std::string& c = w[0];
     // No wait outlasts the longest run; the run's own limit cuts it shorter when it comes.
@@ -96,8 +108,15 @@ std::string checkShape(const std::vector<std::string>& w) {
     if (c == "hold") {
         if (n == 4 && (w[1] == "button" || w[1] == "key") && seconds(3)) return "";
         if (n == 5 && w[1] == "axis" && axisValue(3) && seconds(4)) return "";
-        return "hold needs button|key NAME SECONDS or axis NAME VALUE SECONDS (VALUE -1..1, SECONDS 0.." +
+        if (n >= 2 && w[1] == "stick" && !air) return "hold stick is the air game's (--game aircombat)";
+        if (n == 5 && w[1] == "stick" && axisValue(2) && axisValue(3) && seconds(4)) return "";
+        return "hold needs button|key NAME SECONDS, axis NAME VALUE SECONDS or stick X Y SECONDS (VALUE, X, Y "
+               "-1..1, SECONDS 0.." +
                boundText(kLongestRun) + ")";
+    }
+    if (c == "tilt") {
+        if (!air) return "tilt is the air game's (--game aircombat)";
+        return n == 3 && axisValue(1) && axisValue(2) ? "" : "tilt needs X Y (each -1..1)";
     }
     if (c == "wait") {
         if (n == 2 && w[1] == "ad") return "";
@@ -112,6 +131,8 @@ std::string checkShape(const std::vector<std::string>& w) {
         const bool outcome = n >= 3 && w[1] == "until" &&
                              (w[2] == "victory" || w[2] == "defeat" || w[2] == "revive" ||
                               w[2] == "result");
+        if (outcome && air && w[2] == "revive")
+            return "autoplay until revive is the shooter's: an air mission has no revive offer";
         if (outcome && (n == 3 || (n == 4 && seconds(3)))) return "";
         return "autoplay needs until victory|defeat|revive|result [SECONDS] (SECONDS 0.." +
                boundText(kLongestRun) + ")";
@@ -160,6 +181,10 @@ private:
     std::string expect(const std::vector<std::string>& w);
     std::string waitOutAd();
     std::string autoplay(const std::string& outcome, double seconds);
+    std::string autoplayAir(const std::string& outcome, double seconds);
+    std::string holdStick(float x, float y, double seconds);
+    // The air mission's stick while it is on screen (or, with hidden, at all).
+    JoystickMobile* stick(bool hidden = false) const;
     bool open(std::string_view path) const { return AutoPlayer::shown(e_, path); }
 
     Session& s_;
@@ -182,8 +207,10 @@ std::string Player::play(const std::vector<std::string>& w) {
         LevelAndModeHandler::TimerMode = w[1] == "timed";
     } else if (c == "set") {
         try {
-            // As the runner's --set: on a fresh store, over its first-run values, not under.
-            if (CashManager::isFirstRun(e_.prefs())) CashManager::writeFirstRunValues(e_.prefs());
+            // As the runner's --set: on a fresh store, over its first-run values, not under
+            // (the air game's store has none of the shooter's).
+            if (!s_.air() && CashManager::isFirstRun(e_.prefs()))
+                CashManager::writeFirstRunValues(e_.prefs());
             setTyped(e_.prefs(), w[1], w[2], w[3]);
         } catch (const std::invalid_argument& err) {
             return err.what();
@@ -203,6 +230,13 @@ std::string Player::play(const std::vector<std::string>& w) {
         field->type(w[2]);
         field->endEdit();
         if (!frames(1)) return stopped("type " + w[1]);
+    } else if (c == "hold" && w[1] == "stick") {
+        return holdStick(static_cast<float>(*number(w[2])), static_cast<float>(*number(w[3])), *number(w[4]));
+    } else if (c == "tilt") {
+        // Held as it is until the next tilt, as a hand holds the phone.
+        auto& device = e_.service<eng::Device>();
+        const glm::vec3 was = device.acceleration();
+        device.setAcceleration({static_cast<float>(*number(w[1])), static_cast<float>(*number(w[2])), was.z});
     } else if (c == "press" || c == "hold") {
         const bool axis = w[1] == "axis";
         const std::string name = w[1] == "key" ? "key:" + w[2] : w[2];
@@ -254,8 +288,56 @@ std::string Player::waitOutAd() {
     return "";
 }
 
+// The thumb on the air mission's stick, thrown X right and Y up, for that much real time.
+std::string Player::holdStick(float x, float y, double seconds) {
+    JoystickMobile* stick = this->stick();
+    if (!stick) return "hold stick: no stick on screen at " + std::string(fui::Stick);
+    // As the pilot drags it: right on the screen reads as the stick's negative x.
+    stick->OnDrag(glm::vec2(stick->m_StartPos) + glm::vec2(x, y) * static_cast<float>(stick->MovementRange));
+    const bool held = frames(framesFor(seconds));
+    // Let go even when the stick went off screen meanwhile (a lost mission hides the HUD).
+    if (JoystickMobile* s = this->stick(true)) s->OnPointerUp();
+    if (!held || !frames(1)) return stopped("hold stick");
+    return "";
+}
+
+JoystickMobile* Player::stick(bool hidden) const {
+    eng::GameObject* o = e_.find(fui::Stick, true);
+    if (!o || (!hidden && !o->activeInHierarchy())) return nullptr;
+    return o->getComponent<JoystickMobile>();
+}
+
+// The automatic pilot flies the mission until its score card or its game-over panel is up.
+std::string Player::autoplayAir(const std::string& outcome, double seconds) {
+    namespace ui = scenes::aircombat::ui;
+    AirPilot pilot(s_, skill_, 1);
+    const double end = e_.time().exactRealtime() + seconds;
+    std::string found;
+    std::string failure;
+    while (found.empty() && failure.empty()) {
+        if (open(ui::ScoreCard)) found = "victory";
+        else if (open(ui::GameOver)) found = "defeat";
+        else if (e_.time().exactRealtime() >= end)
+            failure = "autoplay: no " + outcome + " within " + eng::formatFloat(seconds) + " s";
+        else if (s_.timeUp())
+            failure = stopped("autoplay: no " + outcome + " yet");
+        if (!found.empty() || !failure.empty()) break;
+        pilot.think();
+        s_.frame();
+    }
+    // The pilot's thumbs come off the controls, as the shooter's player lets go.
+    if (JoystickMobile* s = stick(true)) s->OnPointerUp();
+    for (const std::string_view path : {fui::FireButton, fui::MissileButton})
+        if (eng::GameObject* o = e_.find(path, true))
+            if (auto* button = o->getComponent<ZorvButton>()) button->pointerUp();
+    if (!failure.empty()) return failure;
+    if (outcome == "result" || found == outcome) return "";
+    return "autoplay: expected " + outcome + ", found " + found;
+}
+
 // Lets the automatic player fight until the panel of the outcome is up.
 std::string Player::autoplay(const std::string& outcome, double seconds) {
+    if (s_.air()) return autoplayAir(outcome, seconds);
     namespace ui = scenes::ui;
     // A level's result panels, or a match's.
     const auto won = [this] { return open(ui::Panels[1]) || open(ui::MatchPanels[2]); };
@@ -320,7 +402,8 @@ std::string Player::expect(const std::vector<std::string>& w) {
 
 }  // namespace
 
-Script Script::parse(const std::string& text, const std::string& name) {
+Script Script::parse(const std::string& text, const std::string& name, std::string_view game) {
+    const bool air = game == "aircombat";
     Script script;
     script.name_ = name;
     std::istringstream in(text);
@@ -330,14 +413,14 @@ Script Script::parse(const std::string& text, const std::string& name) {
         auto words = split(line, badQuote);
         if (badQuote) throw ScriptSyntaxError(name + ":" + std::to_string(number) + ": unclosed quote");
         if (words.empty()) continue;
-        if (const std::string why = checkShape(words); !why.empty())
+        if (const std::string why = checkShape(words, air); !why.empty())
             throw ScriptSyntaxError(name + ":" + std::to_string(number) + ": " + why);
         script.lines_.push_back({number, std::move(words)});
     }
     return script;
 }
 
-Script Script::load(const std::string& path) {
+Script Script::load(const std::string& path, std::string_view game) {
     if (path.empty()) throw ScriptSyntaxError("an empty path names no script");
     // Read through stdio: a stream reads a directory as an empty script and hides the error.
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -348,7 +431,7 @@ Script Script::load(const std::string& path) {
     const int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (error != 0) throw ScriptSyntaxError("cannot read the script " + path + ": " + std::strerror(error));
-    return parse(text, path);
+    return parse(text, path, game);
 }
 
 std::string Script::run(Session& session) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace runner {
@@ -15,11 +16,14 @@ class Session;
 //   press button|key NAME         held for one frame
 //   hold button|key NAME SECONDS  held for that much real time
 //   hold axis NAME VALUE SECONDS
+//   hold stick X Y SECONDS        the air mission's stick, X right and Y up (-1..1)
+//   tilt X Y                      the device's acceleration in the air game, held until changed
 //   wait SECONDS | wait real SECONDS | wait frames N
 //   focus on|off                  the application gains or loses focus
 //   skill X                       the automatic player's skill from here on (0..1)
 //   autoplay until victory|defeat|revive|result [SECONDS]
-//                                 the automatic player fights until that panel is up
+//                                 the automatic player fights until that panel is up (in the
+//                                 air game the pilot flies, to the score card or game over)
 //   expect active|inactive|absent PATH
 //   expect text PATH TEXT
 //   expect pref KEY VALUE | expect pref KEY absent
@@ -37,9 +41,10 @@ public:
 
 class Script {
 public:
-    // Throws ScriptSyntaxError naming the file and line of the first bad command.
-    static Script parse(const std::string& text, const std::string& name);
-    static Script load(const std::string& path);
+    // Throws ScriptSyntaxError naming the file and line of the first bad command; `game` is
+    // the game it plays ("shooter" or "aircombat"), whose commands differ a little.
+    static Script parse(const std::string& text, const std::string& name, std::string_view game = "shooter");
+    static Script load(const std::string& path, std::string_view game = "shooter");
 
     // Plays every command; returns an empty text when all expectations held, else
     // "NAME:LINE: what was expected, what was found".

@@ -47,9 +47,12 @@ Session::Session(const Options& options) : options_(options) {
     device.setSystemMemoryMB(options_.memoryMb);
     device.setScreenSize(options_.screenWidth, options_.screenHeight);
     if (options_.offline) device.setReachability(eng::Reachability::NotReachable);
+    // The calendar's clock, whichever way the run starts.
+    if (!options_.now.empty()) device.setNow(*parseIsoTime(options_.now));
 
-    // Seeds on a fresh store go over its first-run values, not under them.
-    if (!options_.sets.empty() && CashManager::isFirstRun(engine_->prefs()))
+    // Seeds on a fresh store go over its first-run values, not under them; the air game's
+    // store has none of the shooter's.
+    if (!options_.sets.empty() && !air() && CashManager::isFirstRun(engine_->prefs()))
         CashManager::writeFirstRunValues(engine_->prefs());
     for (const auto& assignment : options_.sets) {
         try {
@@ -105,11 +108,7 @@ void Session::startAds() {
     if (!air() && !Ads_Manager::Instance) scenes::buildAdsManager(*engine_);
 }
 
-void Session::bootShell() {
-    auto& device = engine_->service<eng::Device>();
-    if (!options_.now.empty()) device.setNow(*parseIsoTime(options_.now));
-    loadScene(0);
-}
+void Session::bootShell() { loadScene(0); }
 
 void Session::startNextDay() {
     engine_->prefs().commit();

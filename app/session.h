@@ -77,6 +77,7 @@ private:
     AdCounts adsBefore_;  // the game's ad counts of the earlier days
     float airHealth_ = 1.0f;  // the aircraft's health a frame ago
     int airMissiles_ = -1;    // the missile stock a frame ago (-1: not read yet)
+    int airWalletAtStart_ = 0;  // the coin wallet as the mission loaded
     bool airGunHooked_ = false;
     std::optional<ScreenObjects> airScreen_;  // the mission's result screens, read every frame
     std::int64_t seenLoads_ = 0;

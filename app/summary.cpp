@@ -96,10 +96,12 @@ std::string toText(const Summary& s) {
     if (s.runs.empty()) out += "no level or match played\n";
     for (const auto& r : s.runs) {
         if (r.air) {
-            out += fmt::format("mission {} (\"{}\"): {}, destroyed {}, score {}, coins {}, stars {}, {:.1f} s, "
-                               "hits taken {}, shots {}\n",
-                               r.level, r.objective, r.result, r.kills, r.score, r.coins, r.stars,
-                               r.seconds, r.hitsTaken, r.shots);
+            out += fmt::format("mission {} (\"{}\"): {}, destroyed {}, score {}, coins {}", r.level, r.objective,
+                               r.result, r.kills, r.score, r.coins);
+            // Only a won mission's score card pays; say so when the wallet got other than the coins.
+            if (r.cashPaid != r.coins) out += fmt::format(" (paid {})", r.cashPaid);
+            out += fmt::format(", stars {}, {:.1f} s, hits taken {}, shots {}\n", r.stars, r.seconds, r.hitsTaken,
+                               r.shots);
             continue;
         }
         out += fmt::format("scene {} (mode {}, level {}): {}, kills {}, head shots {}, cash paid {}",

@@ -17,6 +17,8 @@
 #include "aircombat/mission/GameController.h"
 #include "aircombat/weapons/BulletController.h"
 #include "aircombat/weapons/MissileController.h"
+#include "aircombat/weapons/PlayerBullet.h"
+#include "aircombat/weapons/PlayerMissileController.h"
 #include "ads/Ads_Manager.h"
 #include "aircombat/AirKeys.h"
 #include "deathmatch/TDMManager.h"
@@ -764,6 +766,11 @@ bool TraceWriter::writeAir(eng::Engine& e) {
             flying(m->isPlayer ? "playerMissile" : "enemyMissile", m->gameObject());
     for (const EnemyMissileController* m : e.findObjectsOfType<EnemyMissileController>())
         flying("enemyMissile", m->gameObject());
+    // The player's own are pooled: out of the pool (active) is in flight.
+    for (const PlayerBullet* b : e.findObjectsOfType<PlayerBullet>())
+        if (b->canUpdate) flying("playerRound", b->gameObject());
+    for (const PlayerMissileController* m : e.findObjectsOfType<PlayerMissileController>())
+        flying("playerMissile", m->gameObject());
     out += "],";
     // Every unit of the map: "alive", "waiting" (not yet on: a reinforcement, a hidden area's)
     // or "destroyed" where it was last seen.

@@ -123,6 +123,23 @@ TEST(BalanceAggregate, ZeroTimeHasNoRateAndSoldierFiguresShowWhenGiven) {
     EXPECT_EQ(runner::balancePage({}, {}).find("<svg"), std::string::npos) << "nothing played, no chart";
 }
 
+// An air mission's record has no downs of its own: its loss is the aircraft going down once.
+TEST(BalanceAggregate, ALostAirMissionIsADown) {
+    const auto record = [](const char* result, bool air) {
+        nlohmann::json j = {{"mode", 0},   {"level", 3},     {"seed", 1},  {"result", result}, {"deaths", 0},
+                            {"seconds", 60.0}, {"hitsTaken", 5}, {"shots", 30}, {"kills", 2},      {"cashPaid", 0}};
+        if (air) j["objective"] = "Destroy 6 Turrets";
+        return runner::balanceRunFromJson(j);
+    };
+    EXPECT_EQ(record("defeat", true).downs, 1);
+    EXPECT_EQ(record("victory", true).downs, 0);
+    EXPECT_EQ(record("unfinished", true).downs, 0) << "a mission cut short was not lost";
+    EXPECT_EQ(record("defeat", false).downs, 0) << "a level's record counts its own";
+    const auto rows = runner::aggregate({record("defeat", true), record("defeat", true), record("victory", true)});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].downs, 2);
+}
+
 class BalanceRunner : public childrun::Fixture {
 protected:
     BalanceRunner() : Fixture("balance") {}

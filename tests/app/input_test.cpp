@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -164,6 +165,47 @@ TEST_F(Input, WaitsAndHoldsOutOfRangeAreScriptErrors) {
         EXPECT_EQ(r.status, 2) << command << ": " << r.err;
         EXPECT_NE(r.err.find("bad.script:2: "), std::string::npos) << command << ": " << r.err;
         EXPECT_EQ(lines(r.err), 1) << command << ": " << r.err;
+    }
+}
+
+// The air game's stick and tilt take their bounds as the other holds do, and stay its own;
+// its automatic pilot has no revive to wait for.
+TEST_F(Input, TheAirGamesStickAndTiltAreCheckedAndStayItsOwn) {
+    const struct {
+        const char* game;
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"aircombat", "hold stick 1.5 0 1", "X, Y -1..1"},
+        {"aircombat", "hold stick 0 nan 1", "X, Y -1..1"},
+        {"aircombat", "hold stick 0 0 -1", "SECONDS 0.."},
+        {"aircombat", "hold stick 0 0", "or stick X Y SECONDS"},
+        {"aircombat", "tilt 0 -1.01", "tilt needs X Y (each -1..1)"},
+        {"aircombat", "tilt 0", "tilt needs X Y"},
+        {"aircombat", "autoplay until revive", "an air mission has no revive offer"},
+        {"shooter", "hold stick 0 0 1", "hold stick is the air game's"},
+        {"shooter", "tilt 0 -0.75", "tilt is the air game's"},
+    };
+    for (const auto& c : cases) {
+        const auto script = file("bad.script", std::string("load 1\n") + c.line + "\n");
+        const auto r = run("run " + quoted(script.string()) + " --game " + c.game + " --quiet --store :memory:");
+        EXPECT_EQ(r.status, 2) << c.line << ": " << r.err;
+        EXPECT_NE(r.err.find(std::string("bad.script:2: ")), std::string::npos) << c.line << ": " << r.err;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << c.line << ": " << r.err;
+        EXPECT_EQ(lines(r.err), 1) << c.line << ": " << r.err;
+    }
+    // Well formed but with no stick on screen yet (the calibration is up), and a pilot that
+    // meets the run's limit.
+    const std::vector<std::pair<std::string, std::string>> late = {
+        {"hold stick 0 1 1", "bad.script:2: hold stick: no stick on screen at HudCanvas/Hud/Controls/Stick"},
+        {"autoplay until victory 1e7", "bad.script:2: autoplay: no victory yet: the run reached --max-sim-seconds 1"},
+    };
+    for (const auto& [line, why] : late) {
+        const auto script = file("bad.script", "load 1\n" + line + "\n");
+        const auto r = run("run " + quoted(script.string()) + " --game aircombat --quiet --max-sim-seconds 1 --store :memory:");
+        ASSERT_FALSE(r.hung) << line;
+        EXPECT_EQ(r.status, 1) << line << ": " << r.err;
+        EXPECT_NE(r.err.find(why), std::string::npos) << line << ": " << r.err;
     }
 }
 

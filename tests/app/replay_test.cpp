@@ -133,13 +133,27 @@ TEST_F(Replay, MissionsAndAirMissionsCarryWhatTheirPagesDraw) {
     ASSERT_FALSE(air.empty());
     EXPECT_EQ(fs::path(air.front()["map"].get<std::string>()).filename(), "Level01.json");
     int destroyedEvents = 0, rounds = 0;
+    std::set<std::string> flying;
     for (const json& l : air) {
         for (const json& e : l.value("events", json::array())) destroyedEvents += e["kind"] == "destroyed";
         rounds += static_cast<int>(l["air"]["projectiles"].size());
+        for (const json& p : l["air"]["projectiles"]) flying.insert(p[0].get<std::string>());
         if (!l["air"]["aircraft"].is_null()) {
             EXPECT_TRUE(l["air"]["aircraft"]["heading"].is_number_integer());
         }
     }
+    // The aircraft's own rounds and missiles, not only what the enemies fire, and the page
+    // keeps them to draw.
+    EXPECT_TRUE(flying.count("playerRound") && flying.count("playerMissile")) << json(flying).dump();
+    std::ifstream trace(dir_ / "t6.jsonl");
+    const std::string page = runner::replayPage(trace, "t6.jsonl");
+    const auto start = page.find('>', page.find("id=\"replay-data\"")) + 1;
+    const json data = json::parse(page.substr(start, page.find("</script>", start) - start));
+    std::set<std::string> drawn;
+    for (const json& f : data["frames"])
+        if (f.contains("air"))
+            for (const json& p : f["air"]["pr"]) drawn.insert(p[0].get<std::string>());
+    EXPECT_EQ(drawn, flying);
     const json& units = air.back()["air"]["units"];
     const auto down = std::count_if(units.begin(), units.end(), [](const json& u) { return u["state"] == "destroyed"; });
     EXPECT_EQ(down, air.back()["air"]["destroyed"].get<int>());
