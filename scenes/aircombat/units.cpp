@@ -22,6 +22,7 @@
 #include "periphery/CameraFacing.h"
 #include "periphery/Destroyer.h"
 #include "periphery/Follow3DObjectIn2D.h"
+#include "periphery/MarkerLife.h"
 #include "periphery/HelicopterAI.h"
 #include "periphery/Lightning.h"
 #include "periphery/LookTowardsPlayer.h"
@@ -93,18 +94,6 @@ HealthStates healthKind(const AirUnit& u) {
     }
     return HealthStates::Turret;
 }
-
-// A screen marker goes with what it marks: a unit shot down or a pickup taken leaves no marker
-// standing over the place it was.
-class MarkerLife : public eng::Component {
-public:
-    eng::Ref<eng::GameObject> marked;
-
-protected:
-    void lateUpdate() override {
-        if (!marked) engine().destroy(&gameObject());
-    }
-};
 
 // Named for what it marks, though never "Area": that part of a name makes a detection area.
 std::string markerName(const std::string& marked) {
