@@ -158,11 +158,11 @@ std::string missionSceneName(int level) { return fmt::format("Level{:02d}", leve
 void buildMission(eng::Engine& e, int level) {
     const AirMapFile& map = airMissionMap(level);
     const MissionWorld world = buildMissionWorld(e, map);
-    const std::vector<eng::GameObject*> bosses = buildUnits(e, map, *world.enemiesParent);
+    const std::vector<eng::GameObject*> marked = buildUnits(e, map, *world.enemiesParent);
     buildPools(e);
     buildSounds(e);
     Zorv_InGameUiController& hud = buildMissionHud(e, MissionStart::Calibration);
-    markOnScreen(e, *hud.HudMenu, bosses);
+    markOnScreen(e, *hud.HudMenu, marked);
     buildCalibration(e, hud);
     buildControls(e, hud);
 }
