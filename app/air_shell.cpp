@@ -1,5 +1,6 @@
 #include "app/air_shell.h"
 
+#include <optional>
 #include <string>
 
 #include "aircombat/AirKeys.h"
@@ -8,6 +9,7 @@
 #include "app/session.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/text.h"
 #include "platform/engine/store/pref_store.h"
 #include "platform/engine/ui/tap.h"
 #include "platform/engine/ui/text.h"
@@ -21,7 +23,18 @@ namespace {
 
 namespace mu = scenes::aircombat::menu_ui;
 constexpr int kReadFrames = 20;
-constexpr int kAircraft = static_cast<int>(tables::kAircraft.size());
+constexpr int kMissions = 15;
+
+std::string missionPath(int level) {
+    return std::string(mu::Missions) + "/" + scenes::aircombat::missionSceneName(level);
+}
+
+// A whole number as a label shows it; none for words ("Free", "Purchased").
+std::optional<int> number(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return eng::parseInt(text);
+}
 
 }  // namespace
 
@@ -66,6 +79,7 @@ void AirShellPlayer::think() {
         ++flown_;
         browsed_ = 0;
         bestAffordable_ = -1;
+        seen_.clear();
     }
     menu();
 }
@@ -76,11 +90,17 @@ void AirShellPlayer::menu() {
         // The open day's button pays; a second look goes on to the menu.
         if (!bonusTried_) {
             bonusTried_ = true;
-            const int day = engine_.prefs().getInt(airkeys::AlreadyGivenDayCount, 0);
+            // The day whose lock is off is the one on offer.
+            int day = 0;
+            for (int d = 0; d < static_cast<int>(mu::Days.size()); ++d)
+                if (!shown(std::string(mu::Days[static_cast<std::size_t>(d)]) + "/Lock")) {
+                    day = d;
+                    break;
+                }
             bonusPending_ = true;
             bonusDay_ = day + 1;
-            coinsBefore_ = engine_.prefs().getInt(airkeys::TotalCurrency, 0);
-            tap(mu::Days[static_cast<std::size_t>(std::min(day, 3))]);
+            coinsBefore_ = engine_.prefs().getInt(airkeys::TotalCurrency, 0);  // for the record only
+            tap(mu::Days[static_cast<std::size_t>(day)]);
         }
         return;
     }
@@ -93,10 +113,10 @@ void AirShellPlayer::menu() {
             tap(mu::MissionsBack);
             return;
         }
-        // The first mission not yet completed.
+        // The first mission not yet completed: the last one whose lock is off.
         int level = 1;
-        while (level < 15 && engine_.prefs().getInt(scenes::aircombat::missionSceneName(level), 0) == 1) ++level;
-        tap("Canvas/Missions/" + scenes::aircombat::missionSceneName(level));
+        while (level < kMissions && !shown(missionPath(level + 1) + "/Lock")) ++level;
+        tap(missionPath(level));
         return;
     }
     if (shown(mu::MainMenu)) {
@@ -115,8 +135,8 @@ void AirShellPlayer::menu() {
     }
 }
 
-// Looks along the shop once, then buys the dearest aircraft the coins reach and flies the
-// best one owned.
+// Looks along the shop once, reading each aircraft's price and button, then buys the dearest
+// one the coins on screen reach and flies the best one owned.
 void AirShellPlayer::shop() {
     if (shown(mu::InsufficientFunds)) {
         tap(mu::Ok);
@@ -126,27 +146,34 @@ void AirShellPlayer::shop() {
         tap(mu::Yes);
         return;
     }
-    const int coins = engine_.prefs().getInt(airkeys::TotalCurrency, 0);
-    const auto owned = [this](int i) {
-        return i == 0 || engine_.prefs().getInt(airkeys::purchaseStatus(i), 0) == 1;
-    };
-    if (browsed_ == 0) {
-        bestAffordable_ = 0;
-        for (int i = 0; i < kAircraft; ++i)
-            if (owned(i) || tables::kAircraft[static_cast<std::size_t>(i)].price <= coins) bestAffordable_ = i;
-        shownIndex_ = 0;
+    if (bestAffordable_ < 0) {
+        // Along the shop until it comes round to the free first aircraft again.
+        const std::string_view price = text(mu::Price);
+        if (browsed_ > 0 && price == "Free") {
+            const int coins = number(text(mu::Coins)).value_or(0);
+            bestAffordable_ = 0;
+            for (std::size_t i = 0; i < seen_.size(); ++i)
+                if (seen_[i].owned || (seen_[i].price && *seen_[i].price <= coins)) bestAffordable_ = static_cast<int>(i);
+            shownIndex_ = 0;
+        } else {
+            seen_.push_back({text(mu::SelectLabel) == "Select", number(price)});
+            ++browsed_;
+            tap(mu::Next);
+            return;
+        }
     }
-    if (shownIndex_ != bestAffordable_ && browsed_ < kAircraft) {
-        ++browsed_;
+    if (shownIndex_ != bestAffordable_) {
         ++shownIndex_;
         tap(mu::Next);
         return;
     }
-    browsed_ = kAircraft;
     // "Buy" asks first; "Select" flies it and opens the missions.
-    if (!owned(shownIndex_) && text(mu::SelectLabel) == "Buy") {
-        session_.notePurchase(std::string(tables::kAircraft[static_cast<std::size_t>(shownIndex_)].name) + " for " +
-                              std::to_string(tables::kAircraft[static_cast<std::size_t>(shownIndex_)].price) + " coins");
+    if (text(mu::SelectLabel) == "Buy") {
+        const auto& bought = seen_[static_cast<std::size_t>(shownIndex_)];
+        const std::size_t i = static_cast<std::size_t>(shownIndex_);
+        const std::string name = i < tables::kAircraft.size() ? std::string(tables::kAircraft[i].name) : "aircraft " + std::to_string(i);
+        session_.notePurchase(name + " for " + std::to_string(bought.price.value_or(0)) + " coins");
+        seen_[i].owned = true;
     }
     tap(mu::Select);
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 class Engine;
@@ -43,6 +45,13 @@ private:
     bool bonusPending_ = false;  // tapped; the wallet is read once the tap has landed
     int coinsBefore_ = 0;
     int bonusDay_ = 0;  // the day of the bonus tapped, 1..4
+    // An aircraft as the shop showed it: owned ("Select" on its button) and its price (none
+    // when the price reads "Free" or "Purchased").
+    struct Seen {
+        bool owned = false;
+        std::optional<int> price;
+    };
+    std::vector<Seen> seen_;  // this shop visit's, in the shop's order
     int browsed_ = 0;       // aircraft looked at on this shop visit
     int bestAffordable_ = -1;
     int shownIndex_ = 0;
