@@ -51,6 +51,11 @@ void Ads_Manager::ShowRewardedVideo(const std::function<void()>& onReward) {
     if (auto* ads = Instance.get()) ads->showRewardedNow(onReward);
 }
 
+bool Ads_Manager::InterstitialDue() {
+    auto* ads = Instance.get();
+    return !ads || ads->isDealayCompleteForInterAds();
+}
+
 void Ads_Manager::reset() {
     Instance = nullptr;
     OppenApp_Not_Shown = false;
@@ -66,9 +71,33 @@ void Ads_Manager::reset() {
     requested = 0;
     shown = 0;
     rewarded = 0;
+    sentToNetwork = 0;
+    reportedRevenue = 0.0;
     mediationInterstitials = 0;
     orbixInterstitials = 0;
+    consentPanels.clear();
 }
+
+bool Ads_Manager::consentUp() {
+    return std::any_of(consentPanels.begin(), consentPanels.end(), [](const auto& panel) {
+        const eng::GameObject* p = panel.get();
+        return p && p->activeInHierarchy();
+    });
+}
+
+bool Ads_Manager::fullScreenAllowed() const {
+    if (!consentUp()) return true;
+    engine().log().line("Full-screen ad held back: the consent is not answered");
+    return false;
+}
+
+void Ads_Manager::reportConsent() {
+    const bool consent = engine().prefs().getInt(keys::Accepted, 0) == 1;
+    engine().service<svc::Consent>().report(consent);
+    engine().log().line(consent ? "Consent reported: given" : "Consent reported: not given");
+}
+
+void Ads_Manager::ConsentAnswered() { reportConsent(); }
 
 // --- life
 
@@ -107,6 +136,13 @@ void Ads_Manager::onApplicationFocus(bool focused) {
     resumeRule(focused);
 }
 
+void Ads_Manager::update() {
+    if (!launchWaiting_ || consentUp()) return;
+    const unsigned waiting = std::exchange(launchWaiting_, 0u);
+    for (int which = 0; which < 3; ++which)
+        if (waiting & (1u << which)) firstLaunch(which);
+}
+
 bool Ads_Manager::reachable() const {
     return engine().service<eng::Device>().reachability() != eng::Reachability::NotReachable;
 }
@@ -129,9 +165,7 @@ void Ads_Manager::InitializeVexa() {
         return;
     }
     initialized_ = true;
-    const bool consent = engine().prefs().getInt(keys::Accepted, 0) == 1;
-    engine().service<svc::Consent>().report(consent);
-    engine().log().line(consent ? "Consent reported: given" : "Consent reported: not given");
+    reportConsent();
     engine().log().line("Vexa initialization started");
     auto& vexa = engine().service<svc::MediationSdk>();
     vexa.onInitialized.connect(*this, [this] { onVexaInitialized(); });
@@ -267,7 +301,7 @@ void Ads_Manager::onInterstitialEvent(const svc::AdEvent& e) {
 }
 
 void Ads_Manager::showInterstitialNow() {
-    if (!adsEnabled() || !reachable()) return;
+    if (!adsEnabled() || !reachable() || !fullScreenAllowed()) return;
     if (handlersSet_ && !formatsSetUp_) setUpFormats();
     eng::Log& log = engine().log();
     log.line("Inters Vexa Show Call");
@@ -275,6 +309,7 @@ void Ads_Manager::showInterstitialNow() {
     if (formatsSetUp_ && vexa.isReady(VexaInterstitial)) {
         OppenApp_Not_Shown = true;
         log.line("Inters Vexa Will Display");
+        ++sentToNetwork;
         vexa.show(VexaInterstitial);
     } else {
         log.line("Inters Vexa Not Loaded");
@@ -283,7 +318,7 @@ void Ads_Manager::showInterstitialNow() {
 }
 
 void Ads_Manager::ShowInterstitialVideo(RewardUserDelegate callback) {
-    if (!adsEnabled() || !reachable()) return;
+    if (!adsEnabled() || !reachable() || !fullScreenAllowed()) return;
     eng::Log& log = engine().log();
     log.line("Rewarded Inters Vexa Show Call");
     auto& vexa = engine().service<svc::MediationSdk>();
@@ -291,6 +326,7 @@ void Ads_Manager::ShowInterstitialVideo(RewardUserDelegate callback) {
         log.line("Rewarded Inters Vexa Will Display");
         NotifyReward = std::move(callback);
         interReward = true;
+        ++sentToNetwork;
         vexa.show(VexaInterstitial);
     } else {
         log.line("Rewarded Inters Vexa Not Loaded");
@@ -412,11 +448,12 @@ void Ads_Manager::DestroyInterstitialAd() {
 }
 
 void Ads_Manager::showOrbixInterstitialNow() {
-    if (!adsEnabled() || !orbixUsable()) return;
+    if (!adsEnabled() || !orbixUsable() || !fullScreenAllowed()) return;
     eng::Log& log = engine().log();
     log.line(reachable() ? "QZ >> Orbix:iad:ShowCall" : "QZ >> Orbix:iad:ShowCall:Offline");
     if (IsInterstitialAdReady()) {
         log.line("QZ >> Orbix:iad:WillDisplay");
+        ++sentToNetwork;
         interstitialAd->show();
         return;
     }
@@ -453,6 +490,7 @@ void Ads_Manager::showRewardedNow(const std::function<void()>& callback) {
         OppenApp_Not_Shown = true;
         log.line("Reward Vexa Will Display");
         NotifyReward = callback;
+        ++sentToNetwork;
         rewardShow_ = vexa.show(VexaRewarded);
     } else {
         log.line("Reward Vexa Not Loaded");
@@ -477,7 +515,8 @@ void Ads_Manager::onRewardedEvent(const svc::AdEvent& e) {
             break;
         case svc::AdEvent::DisplayFailed:
             log.line("Rewarded ad failed to display with error code: " + e.errorCode);
-            if (e.showId == rewardShow_) NotifyReward = nullptr;
+            // The player asked for this one: say so rather than leave the tap unanswered.
+            if (e.showId == rewardShow_ && std::exchange(NotifyReward, nullptr)) EnableNoAdLoaded();
             LoadRewardedVideo();
             break;
         case svc::AdEvent::Clicked:
@@ -534,6 +573,7 @@ void Ads_Manager::onRevenuePaid(const svc::AdEvent& e) {
         return;
     }
     const std::string format = svc::formatName(e.format);
+    reportedRevenue += e.revenue;
     engine().service<svc::Analytics>().logEvent(
         "ad_impression", {{"ad_platform", std::string("Vexa")},
                           {"ad_source", e.source},
@@ -736,7 +776,7 @@ void Ads_Manager::LoadAppOpen() {
 }
 
 void Ads_Manager::ShowAppOpen() {
-    if (!adsEnabled() || !reachable()) return;
+    if (!adsEnabled() || !reachable() || !fullScreenAllowed()) return;
     eng::Log& log = engine().log();
     const eng::PrefStore& prefs = engine().prefs();
     log.line(std::string("ShowVexaAppOpenOnClose==  ") +
@@ -751,6 +791,7 @@ void Ads_Manager::ShowAppOpen() {
             return;
         }
         log.line("Ready To Show AppOpen Vexa");
+        ++sentToNetwork;
         vexa.show(VexaAppOpen);
     } else {
         LoadAppOpen();
@@ -768,6 +809,7 @@ void Ads_Manager::onAppOpenEvent(const svc::AdEvent& e) {
             appOpenLoading_ = false;  // not retried: the next show or close asks again
             break;
         case svc::AdEvent::Hidden: LoadAppOpen(); break;
+        case svc::AdEvent::Displayed: ++shown; break;
         case svc::AdEvent::Clicked: engine().log().line("AppOpen AD is Clicked"); break;
         default: break;
     }
@@ -776,6 +818,10 @@ void Ads_Manager::onAppOpenEvent(const svc::AdEvent& e) {
 void Ads_Manager::firstLaunch(int which) {
     bool& flag = which == 2 ? firstOpen2 : firstOpen;
     if (!flag) return;
+    if (consentUp()) {
+        launchWaiting_ |= 1u << which;
+        return;
+    }
     flag = false;
     engine().log().line("FirstOpen AppOpen Ad");
     const bool first = fetched(remoteSetting, &RemoteConfigurationSetting::FirstOrbixAppOpen);
@@ -868,7 +914,10 @@ void Ads_Manager::loadOrbixSlot(int slot, const std::string& id) {
             const auto say = [self](std::string text) {
                 if (auto* a = self.get()) a->engine().log().line(text);
             };
-            ad->onOpened = [say] { say("QZ >> Orbix: AppOpen Ad : opened : "); };
+            ad->onOpened = [say] {
+                ++shown;
+                say("QZ >> Orbix: AppOpen Ad : opened : ");
+            };
             ad->onClosed = [self, say, slot] {
                 say("QZ >> Orbix: AppOpen Ad : closed : ");
                 if (auto* a = self.get()) slot == 1 ? a->LoadOrbixAppOpenAd() : a->LoadOrbixAppOpenAd2();
@@ -887,7 +936,7 @@ void Ads_Manager::loadOrbixSlot(int slot, const std::string& id) {
 }
 
 void Ads_Manager::ShowOrbixAppOpenAd() {
-    if (!adsEnabled()) return;
+    if (!adsEnabled() || !fullScreenAllowed()) return;
     eng::Log& log = engine().log();
     log.line(std::string("QZ >> is ad available ") + trueFalse(isOrbixInitialized));
     const bool onClose = RemoteConfig::IsShowOrbixOnclose(engine().prefs());
@@ -906,11 +955,12 @@ void Ads_Manager::ShowOrbixAppOpenAd() {
         return;
     }
     log.line("QZ >> Orbix: AppOpen Ad:WillDisplay");
+    ++sentToNetwork;
     appOpenAd->show();
 }
 
 void Ads_Manager::ShowOrbixAppOpenAd2() {
-    if (!adsEnabled() || !orbixUsable() || !reachable() ||
+    if (!adsEnabled() || !fullScreenAllowed() || !orbixUsable() || !reachable() ||
         !fetched(remoteSetting, &RemoteConfigurationSetting::SecondOrbixAppOpen))
         return;
     eng::Log& log = engine().log();
@@ -925,6 +975,7 @@ void Ads_Manager::ShowOrbixAppOpenAd2() {
         return;
     }
     log.line("QZ >> Orbix: AppOpen Ad:WillDisplay");
+    ++sentToNetwork;
     appOpenAd2->show();
 }
 

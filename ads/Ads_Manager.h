@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -69,6 +70,11 @@ public:
     static inline std::int64_t requested = 0;
     static inline std::int64_t shown = 0;
     static inline std::int64_t rewarded = 0;
+    // Full-screen shows the game put to a network (a show of an ad it held ready); `requested`
+    // above counts every placement's call, also those that never got that far.
+    static inline std::int64_t sentToNetwork = 0;
+    // USD the game reported to analytics (ad_impression), every format.
+    static inline double reportedRevenue = 0.0;
     // Which network each interstitial the game asked for was meant for.
     static inline std::int64_t mediationInterstitials = 0;
     static inline std::int64_t orbixInterstitials = 0;
@@ -77,6 +83,17 @@ public:
     static void ShowInterstitial();
     static void ShowOrbixInterstitial();
     static void ShowRewardedVideo(const std::function<void()>& onReward);
+
+    // The pacing of the placements between screens: false while the last paced one is under
+    // 15 s old. Without a controller nothing shows anyway.
+    static bool InterstitialDue();
+
+    // The splash's consent panels: while one is up no full-screen ad starts, and the launch ad
+    // waits for the answer.
+    static inline std::vector<eng::Ref<eng::GameObject>> consentPanels;
+    static bool consentUp();
+    // The player answered the consent panel: both networks hear the stored choice now.
+    void ConsentAnswered();
 
     void InitializeVexa();
     void LoadInterstitial();
@@ -139,6 +156,7 @@ protected:
     void awake() override;
     void start() override;
     void onApplicationFocus(bool focused) override;
+    void update() override;
 
 private:
     void showInterstitialNow();
@@ -162,8 +180,12 @@ private:
     void later(const std::string& operation, double seconds);
     bool reachable() const;
     bool adsEnabled() const;
+    void reportConsent();
+    // False, with a log line, while the consent panel is up.
+    bool fullScreenAllowed() const;
     bool orbixUsable() const { return isOrbixInitialized && adsStatus == AdType::Ads; }
 
+    unsigned launchWaiting_ = 0;  // launch ads (by slot) held back until the consent is answered
     bool initialized_ = false;    // the networks are started once a run
     bool handlersSet_ = false;
     bool formatsSetUp_ = false;

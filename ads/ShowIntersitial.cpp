@@ -7,5 +7,5 @@
 void ShowIntersitial::onEnable() {
     // Whatever the last placement left there must not decide what follows this ad.
     engine().prefs().setInt(keys::IsAdNumber, 0);
-    Ads_Manager::ShowInterstitial();
+    if (Ads_Manager::InterstitialDue()) Ads_Manager::ShowInterstitial();
 }

@@ -7,6 +7,7 @@
 #include "app/wall_clock.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/store/pref_store.h"
+#include "platform/engine/ui/text.h"
 #include "platform/kits/fps/fps_player.h"
 #include "platform/kits/fps/player_weapons.h"
 #include "platform/kits/fps/weapon_behavior.h"
@@ -115,9 +116,11 @@ void Session::startNextDay() {
     // A fresh start of the application: what outlived the scenes goes with the old process.
     for (eng::GameObject* root : engine_->roots())
         if (root->survivesLoads()) engine_->destroy(root);
-    adsBefore_.requested += Ads_Manager::requested;
+    adsBefore_.requested += Ads_Manager::sentToNetwork;
     adsBefore_.shown += Ads_Manager::shown;
     adsBefore_.rewarded += Ads_Manager::rewarded;
+    adsBefore_.reportedRevenue += Ads_Manager::reportedRevenue;
+    noAdNoticeUp_ = false;
     resetClassWideState();
     ++day_;
     // A day after the last one ended: a player back at the same hour finds the next day due.
@@ -137,6 +140,20 @@ void Session::frame() {
     if (trace_) trace_->frame(*engine_);
     noteScene();
     noteLevel();
+    noteNoAdNotice();
+}
+
+// The no-ad notice is something the game told the player, each time it comes up.
+void Session::noteNoAdNotice() {
+    const Ads_Manager* ads = Ads_Manager::Instance.get();
+    const eng::GameObject* notice = ads ? ads->NoAdLoaded.get() : nullptr;
+    const bool up = notice && notice->activeInHierarchy();
+    if (up && !noAdNoticeUp_) {
+        const eng::GameObject* message = engine_->find("AdsManager/NoAdLoaded/Message", true);
+        const auto* text = message ? message->getComponent<eng::ui::Text>() : nullptr;
+        noteNotice(text ? text->text() : "no video available");
+    }
+    noAdNoticeUp_ = up;
 }
 
 // What the level's panels show goes into its record: each time the player goes down, and the
@@ -323,9 +340,10 @@ Summary Session::summary() const {
     s.totalCurrency = air() ? engine_->prefs().getInt(airkeys::TotalCurrency, 0) : 0;
     s.cash = engine_->prefs().getInt(keys::Cash);
     s.crystals = engine_->prefs().getInt(keys::Crystals);
-    s.ads.requested = adsBefore_.requested + static_cast<int>(Ads_Manager::requested);
+    s.ads.requested = adsBefore_.requested + static_cast<int>(Ads_Manager::sentToNetwork);
     s.ads.shown = adsBefore_.shown + static_cast<int>(Ads_Manager::shown);
     s.ads.rewarded = adsBefore_.rewarded + static_cast<int>(Ads_Manager::rewarded);
+    s.ads.reportedRevenue = adsBefore_.reportedRevenue + Ads_Manager::reportedRevenue;
     for (const auto& [key, c] : engine_->service<svc::AdEngine>().allCounters()) {
         AdNetworkCounts n;
         n.network = key.first;

@@ -57,6 +57,7 @@ public:
 private:
     void noteScene();
     void noteLevel();
+    void noteNoAdNotice();
     void noteAirScene(int scene);
     void noteAirMission();
     void countShots(std::size_t runIndex);
@@ -82,6 +83,7 @@ private:
     std::optional<ScreenObjects> airScreen_;  // the mission's result screens, read every frame
     std::int64_t seenLoads_ = 0;
     bool playerDown_ = false;
+    bool noAdNoticeUp_ = false;
     long long pickupsAtStart_ = 0;
     int cashAtStart_ = 0;
     double runStart_ = 0.0;

@@ -27,7 +27,8 @@ nlohmann::json adsJson(const AdCounts& a) {
     return {{"requested", a.requested},
             {"shown", a.shown},
             {"rewarded", a.rewarded},
-            {"revenue", rounded(a.revenue(), 6)},
+            {"reportedRevenue", rounded(a.reportedRevenue, 6)},
+            {"networkRevenue", rounded(a.networkRevenue(), 6)},
             {"networks", std::move(networks)}};
 }
 }  // namespace
@@ -128,8 +129,11 @@ std::string toText(const Summary& s) {
         out += fmt::format("wallet: {} coins\n", s.totalCurrency);
     } else {
         out += fmt::format("balances: cash {}, crystals {}\n", s.cash, s.crystals);
-        out += fmt::format("ads: requested {}, shown {}, rewarded {}, revenue {:.4f} USD\n",
-                           s.ads.requested, s.ads.shown, s.ads.rewarded, s.ads.revenue());
+        out += fmt::format("full-screen ads: put to a network {}, shown {}, videos paid {}; revenue "
+                           "reported to analytics {:.4f} USD (every format), counted by the ad "
+                           "servers {:.4f} USD\n",
+                           s.ads.requested, s.ads.shown, s.ads.rewarded, s.ads.reportedRevenue,
+                           s.ads.networkRevenue());
     }
     for (const auto& n : s.ads.networks)
         out += fmt::format("  {} {}: requested {}, filled {}, shown {}, rewarded {}, failed {}, "

@@ -54,15 +54,17 @@ struct AdNetworkCounts {
     double revenue = 0.0;
 };
 
-// The game's side: the ads it asked for, those that came up and the rewards paid; then each
-// network and format.
+// The game's side: the full-screen ads it put to a network, those that came up, the rewards
+// paid and the revenue it reported; then each network and format as its server counted.
 struct AdCounts {
-    int requested = 0;
-    int shown = 0;
-    int rewarded = 0;
+    int requested = 0;  // full-screen shows the game put to a network
+    int shown = 0;      // of those, the ones that came on screen (app-open ads too)
+    int rewarded = 0;   // videos that paid
+    double reportedRevenue = 0.0;  // what the game reported to analytics, every format
     std::vector<AdNetworkCounts> networks;
 
-    double revenue() const {
+    // What the ad servers counted, every format.
+    double networkRevenue() const {
         double sum = 0.0;
         for (const auto& n : networks) sum += n.revenue;
         return sum;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/services/ad_engine.h"
 #include "aircombat/enemies/EnemyMissileController.h"
 #include "aircombat/flight/PlayerControl.h"
 #include "aircombat/health/HealthController.h"
@@ -377,15 +378,25 @@ void TraceWriter::listen(eng::Engine& e) {
             });
     }
     notePanels(e);
-    if (Ads_Manager::shown != adsShown_) {
-        if (Ads_Manager::shown > adsShown_) {
-            std::string& out = heard_->event("ad");
-            out += ',';
-            key(out, "shown");
-            put(out, Ads_Manager::shown);
-            out += '}';
-        }
-        adsShown_ = Ads_Manager::shown;
+    // One event per full-screen ad that came on screen: what it was, whose, and when on the
+    // real clock the ads are paced on.
+    const auto& displays = e.service<svc::AdEngine>().fullScreenDisplays();
+    for (; adsSeen_ < displays.size(); ++adsSeen_) {
+        const svc::AdEngine::Display& d = displays[adsSeen_];
+        std::string& out = heard_->event("ad");
+        out += ',';
+        key(out, "shown");
+        put(out, static_cast<std::int64_t>(adsSeen_ + 1));
+        out += ',';
+        key(out, "format");
+        putText(out, svc::formatName(d.format));
+        out += ',';
+        key(out, "network");
+        putText(out, d.network);
+        out += ',';
+        key(out, "real");
+        put(out, std::round(d.at * 100.0) / 100.0);
+        out += '}';
     }
     if (PickupTrigger::takenCount != pickupsTaken_) {
         // A taken pickup may be gone already: it is named from the last look.

@@ -90,7 +90,7 @@ private:
     std::string pickupsNow_;
     long long pickupsTaken_ = 0;
     std::int64_t pickupsSeen_ = -1;  // frame of the last look for pickups; -1: look now
-    std::int64_t adsShown_ = 0;
+    std::size_t adsSeen_ = 0;  // full-screen displays already written
     bool airDropShown_ = false;
     struct AirUnit {
         eng::Ref<eng::GameObject> object;

@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "ads/Ads_Manager.h"
 #include "platform/engine/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -36,6 +37,7 @@ void splashPanelSet::setPrivacyPrefs(int p) {
     prefs.setInt(keys::Accepted, p);
     show(Consent, false);
     answered_ = true;
+    if (auto* ads = Ads_Manager::Instance.get()) ads->ConsentAnswered();
     checkDeviceCompatibility();
     prefs.save();
 }

@@ -84,6 +84,7 @@ void buildSplashScene(eng::Engine& e) {
     button(e, unsupported, "Quit", panels, "QuitApplication");
 
     panels.Panel = {consent, starting, unsupported};
+    Ads_Manager::consentPanels = {consent, adsNotice};
 
     auto& manager = canvas.addComponent<SplashManager>();
     manager.LoadingText = progress;

@@ -192,7 +192,8 @@ std::optional<AdsBehaviour> AdsBehaviour::load(const std::string& presetOrFile, 
 }
 
 AdEngine::AdEngine(eng::Engine& engine)
-    : engine_(engine), behaviour_(goodBehaviour()), random_(engine.random().fork(0xad)) {}
+    : engine_(engine), behaviour_(goodBehaviour()), random_(engine.random().fork(0xad)),
+      refreshRandom_(random_.fork(0xbe)) {}
 
 double AdEngine::now() const { return engine_.time().exactRealtime(); }
 
@@ -248,18 +249,18 @@ LoadOutcome AdEngine::drawLoad(AdFormat format) {
     return o;
 }
 
-ShowOutcome AdEngine::drawShow(AdFormat format) {
+ShowOutcome AdEngine::drawShow(AdFormat format, eng::Random& random) {
     const FormatPolicy& p = behaviour_.policy(format);
     ShowOutcome o;
-    o.displayFail = random_.chance(static_cast<float>(p.displayFailRate));
-    o.click = random_.chance(static_cast<float>(p.clickRate));
-    o.rewarded = !random_.chance(static_cast<float>(p.earlyCloseRate));
+    o.displayFail = random.chance(static_cast<float>(p.displayFailRate));
+    o.click = random.chance(static_cast<float>(p.clickRate));
+    o.rewarded = !random.chance(static_cast<float>(p.earlyCloseRate));
     o.watchSeconds = o.rewarded ? p.watchSeconds : p.watchSeconds * 0.3;
     o.revenue = p.revenue;
     o.source = behaviour_.sources.empty()
                    ? "SimNetwork"
                    : behaviour_.sources[static_cast<std::size_t>(
-                         random_.range(0, static_cast<int>(behaviour_.sources.size())))];
+                         random.range(0, static_cast<int>(behaviour_.sources.size())))];
     return o;
 }
 
@@ -380,7 +381,7 @@ std::uint64_t AdEngine::show(const std::string& unit) {
         o = s->second.front();
         s->second.erase(s->second.begin());
     } else {
-        o = drawShow(u.format);
+        o = drawShow(u.format, random_);
     }
     if (o.displayFail) {
         u.state = UnitState::Idle;
@@ -396,6 +397,7 @@ std::uint64_t AdEngine::show(const std::string& unit) {
     const std::uint64_t generation = u.generation;
     if (fullScreen(u.format)) {
         showingFullScreen_ = unit;
+        displays_.push_back({now(), u.network, u.format, unit});
         engine_.queue().post({eng::Clock::Real, now()}, [this] {
             if (fullScreenShowing()) engine_.setFocus(false);
         });
@@ -471,6 +473,35 @@ void AdEngine::hide(const std::string& unit) {
         it->second.visible = false;
         if (it->second.state == UnitState::Showing) it->second.state = UnitState::Ready;
     }
+}
+
+bool AdEngine::refreshView(const std::string& unit) {
+    const auto it = units_.find(unit);
+    if (it == units_.end() || !it->second.visible || fullScreen(it->second.format)) return false;
+    Unit& u = it->second;
+    ShowOutcome o;
+    if (auto s = showScript_.find(scriptKey(unit)); s != showScript_.end() && !s->second.empty()) {
+        o = s->second.front();
+        s->second.erase(s->second.begin());
+    } else {
+        o = drawShow(u.format, refreshRandom_);
+    }
+    ++count(u).shown;
+    if (std::isfinite(o.revenue) && o.revenue > 0.0) count(u).revenue += o.revenue;
+    AdEvent e = makeEvent(AdEvent::Displayed, u.network, unit, u.format);
+    e.showId = nextShow_++;
+    deliver(unit, 0.0, e);
+    e.kind = AdEvent::Revenue;
+    e.revenue = o.revenue;
+    e.source = o.source;
+    deliver(unit, 0.0, e);
+    if (o.click) {
+        ++count(u).clicked;
+        e.kind = AdEvent::Clicked;
+        e.revenue = 0.0;
+        deliver(unit, 0.0, e);
+    }
+    return true;
 }
 
 bool AdEngine::visible(const std::string& unit) const {

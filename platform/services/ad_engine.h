@@ -107,7 +107,10 @@ public:
 
     void setBehaviour(AdsBehaviour behaviour) { behaviour_ = std::move(behaviour); }
     const AdsBehaviour& behaviour() const { return behaviour_; }
-    void reseed(std::uint64_t seed) { random_ = eng::Random(seed); }
+    void reseed(std::uint64_t seed) {
+        random_ = eng::Random(seed);
+        refreshRandom_ = random_.fork(0xbe);
+    }
     void scriptLoad(const std::string& unit, LoadOutcome outcome);
     void scriptShow(const std::string& unit, ShowOutcome outcome);
     // The scripts of unit also serve handle (a network that makes a slot per load).
@@ -124,6 +127,9 @@ public:
     // Banners and the medium rectangle: taken off the screen, kept loaded.
     void hide(const std::string& unit);
     bool visible(const std::string& unit) const;
+    // A view still on screen shows its next creative: one more impression; false when it is
+    // not up.
+    bool refreshView(const std::string& unit);
     // Forgets the unit; its pending notifications are dropped.
     void destroy(const std::string& unit);
     bool fullScreenShowing() const { return !showingFullScreen_.empty(); }
@@ -131,6 +137,15 @@ public:
     enum class HeldEnd { WatchedToTheEnd, ClosedEarly };
     bool endHeldShow(HeldEnd how);
     bool heldShowUp() const { return held_.has_value(); }
+
+    // Every full-screen ad that came on screen, in order, on the engine's real clock.
+    struct Display {
+        double at = 0.0;
+        std::string network;
+        AdFormat format = AdFormat::Interstitial;
+        std::string unit;
+    };
+    const std::vector<Display>& fullScreenDisplays() const { return displays_; }
 
     const AdCounters& counters(const std::string& network, AdFormat format);
     const std::map<std::pair<std::string, AdFormat>, AdCounters>& allCounters() const {
@@ -155,7 +170,7 @@ private:
     void finishShow(const std::string& unit, std::uint64_t generation, const ShowOutcome& o,
                     std::uint64_t showId);
     LoadOutcome drawLoad(AdFormat format);
-    ShowOutcome drawShow(AdFormat format);
+    ShowOutcome drawShow(AdFormat format, eng::Random& random);
     bool offline() const;
     const std::string& scriptKey(const std::string& unit) const;
     AdCounters& count(const Unit& u) { return counters_[{u.network, u.format}]; }
@@ -163,6 +178,8 @@ private:
     eng::Engine& engine_;
     AdsBehaviour behaviour_;
     eng::Random random_;
+    // The views' refreshes draw apart, so a banner on screen changes no full-screen outcome.
+    eng::Random refreshRandom_;
     std::map<std::string, Unit> units_;
     std::map<std::string, std::vector<LoadOutcome>> loadScript_;
     std::map<std::string, std::vector<ShowOutcome>> showScript_;
@@ -174,6 +191,7 @@ private:
         ShowOutcome outcome;
         std::uint64_t showId = 0;
     };
+    std::vector<Display> displays_;
     std::string showingFullScreen_;
     std::optional<HeldShow> held_;
     std::uint64_t nextShow_ = 1;

@@ -98,13 +98,28 @@ void MediationSdk::showView(const std::string& unit) {
     if (!views_.count(unit) || ads_.visible(unit)) return;
     if (ads_.isReady(unit)) {
         ads_.show(unit);
+        if (ads_.visible(unit)) refreshLater(unit, ++views_[unit].onScreen);
     } else if (ads_.state(unit) == UnitState::Expired) {
         loadView(unit);  // kept off screen too long: the SDK fetches a fresh one
     }
 }
 
+void MediationSdk::refreshLater(const std::string& unit, std::uint64_t onScreen) {
+    if (refreshSeconds_ <= 0.0) return;
+    engine_.queue().post({eng::Clock::Real, engine_.time().exactRealtime() + refreshSeconds_},
+                         [this, unit, onScreen] {
+                             const auto it = views_.find(unit);
+                             // Taken down (and maybe put up again) since: that stay's timer ends.
+                             if (it == views_.end() || it->second.onScreen != onScreen) return;
+                             if (ads_.refreshView(unit)) refreshLater(unit, onScreen);
+                         });
+}
+
 void MediationSdk::hideView(const std::string& unit) {
-    if (views_.count(unit)) ads_.hide(unit);
+    if (auto it = views_.find(unit); it != views_.end()) {
+        ++it->second.onScreen;
+        ads_.hide(unit);
+    }
 }
 
 void MediationSdk::updateViewPosition(const std::string& unit, AdPosition position) {

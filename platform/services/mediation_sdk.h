@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ struct AdView {
     std::map<std::string, std::string> extras;
     std::optional<Rgba> background;
     std::optional<int> width;
+    std::uint64_t onScreen = 0;  // which stay on screen the refresh timer belongs to
 };
 
 // The mediation network's SDK face: initialise with a key, then load, ask and show per ad
@@ -57,7 +59,8 @@ public:
     void destroy(const std::string& unit);
 
     // Banners and the medium rectangle: created once, loaded at creation; a failed one is
-    // tried again every refreshSeconds by the SDK itself.
+    // tried again every refreshSeconds by the SDK itself, and one on screen shows a fresh
+    // creative (another impression) every refreshSeconds while it stays up.
     void createBanner(const std::string& unit, AdPosition position);
     void createMRec(const std::string& unit, AdPosition position);
     void setBannerExtraParameter(const std::string& unit, const std::string& key,
@@ -86,6 +89,7 @@ private:
     std::map<std::string, AdView> views_;
     void createView(AdFormat format, const std::string& unit, AdPosition position);
     void loadView(const std::string& unit);
+    void refreshLater(const std::string& unit, std::uint64_t onScreen);
     eng::Signal<const AdEvent&> banner_, mrec_, inter_, rewarded_, appOpen_;
 };
 

@@ -126,8 +126,9 @@ TEST_F(Replay, MissionsAndAirMissionsCarryWhatTheirPagesDraw) {
         for (const json& e : l.value("events", json::array()))
             if (e["kind"] == "down" || e["kind"] == "revive" || e["kind"] == "ad" || e["kind"] == "result")
                 downs.push_back(e["kind"].get<std::string>() + (e.contains("panel") ? " " + e["panel"].get<std::string>() : ""));
-    EXPECT_EQ(downs, (std::vector<std::string>{"down Revive", "ad", "revive Revive", "ad", "ad", "result Victory",
-                                               "result LevelComplete"}));
+    // The launch's app-open ad first.
+    EXPECT_EQ(downs, (std::vector<std::string>{"ad", "down Revive", "ad", "revive Revive", "ad", "ad",
+                                               "result Victory", "result LevelComplete"}));
 
     const auto air = traced("--game aircombat --level 1 --seed 2", 6);
     ASSERT_FALSE(air.empty());

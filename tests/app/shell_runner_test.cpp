@@ -44,7 +44,8 @@ TEST_F(ShellRunner, AFirstSessionGoesFromTheSplashThroughALevelAndAMatchBackHome
     const auto& ads = j["ads"];
     EXPECT_GE(ads["shown"].get<int>(), 2) << ads.dump();
     EXPECT_EQ(ads["rewarded"], 1) << ads.dump();
-    EXPECT_GT(ads["revenue"].get<double>(), 0.0) << ads.dump();
+    EXPECT_GT(ads["reportedRevenue"].get<double>(), 0.0) << ads.dump();
+    EXPECT_GE(ads["networkRevenue"].get<double>(), ads["reportedRevenue"].get<double>()) << ads.dump();
 }
 
 TEST_F(ShellRunner, WithoutAdsTheSameSessionShowsNoneAndPaysNoVideo) {
