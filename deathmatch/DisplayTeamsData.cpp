@@ -1,6 +1,8 @@
 #include "deathmatch/DisplayTeamsData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -33,6 +35,19 @@ std::int64_t truncated(float score) {
     const double t = std::trunc(static_cast<double>(score));
     constexpr double top = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int64_t>(t > top ? top : (t < -top ? -top : t));
+}
+
+// To a tenth at most, cut toward zero as the cash it pays is. The float's own seven digits are
+// read first: 12.6f * 5 is 62.99999 and reads 63.
+std::string tenths(float value) {
+    if (!std::isfinite(value)) return "0";
+    const double held = std::stod(eng::formatLabel(value));
+    const double cut = std::trunc(held * 10.0 + (held < 0.0 ? -1e-7 : 1e-7));
+    const auto t = static_cast<std::int64_t>(std::clamp(cut, -9.0e17, 9.0e17));
+    const std::int64_t digit = t % 10 < 0 ? -(t % 10) : t % 10;
+    std::string text = (t < 0 && t > -10 ? "-" : "") + std::to_string(t / 10);
+    if (digit != 0) text += "." + std::to_string(digit);
+    return text;
 }
 
 }  // namespace
@@ -85,9 +100,9 @@ void DisplayTeamsData::printKills() {
 void DisplayTeamsData::printDamage() {
     for (std::size_t i = 0; i < 4; ++i) {
         if (const TDMPlayerInfo* r = at(standing_.playerRanking, i))
-            show(redTeamDamage[i], eng::formatFloat(r->damage));
+            show(redTeamDamage[i], tenths(r->damage));
         if (const TDMPlayerInfo* b = at(standing_.enemyRanking, i))
-            show(blueTeamDamage[i], eng::formatFloat(b->damage));
+            show(blueTeamDamage[i], tenths(b->damage));
     }
 }
 
@@ -110,7 +125,7 @@ void DisplayTeamsData::scoreRows(const std::vector<eng::Ref<TDMPlayerInfo>>& row
         killScore = record->kills * perKill;
         damageScore = record->damage * perDamage;
         totalScore = damageScore + static_cast<float>(killScore);
-        show(texts[i], eng::formatFloat(totalScore));
+        show(texts[i], tenths(totalScore));
         if (pays && isPlayer(*record)) pay(totalScore);
     }
 }

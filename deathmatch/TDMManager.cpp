@@ -97,6 +97,7 @@ void TDMManager::awake() {
     operation("startLevel", [this] { startLevel(); });
     operation("TDMRematch", [this] { TDMRematch(); });
     operation("TDMContinue", [this] { TDMContinue(); });
+    operation("TDMArmoury", [this] { TDMArmoury(); });
     operation("autoMoveToModeSel", [this] { autoMoveToModeSel(); });
     matchMakingScreen();
 }
@@ -752,6 +753,11 @@ void TDMManager::TDMRematch() {
 void TDMManager::TDMContinue() {
     payAdStep();
     autoMoveToModeSel();
+}
+
+void TDMManager::TDMArmoury() {
+    payAdStep();
+    if (auto* ui = InGameUIManager::instance.get()) ui->setWepnSelBool(true);
 }
 
 void TDMManager::invokeAutoDecision() {

@@ -129,6 +129,7 @@ public:
     bool getDamageBoolValue() const { return grenadeDamage; }
     void TDMRematch();
     void TDMContinue();
+    void TDMArmoury();  // the results' way to the menu's armoury
     void invokeAutoDecision();
     void autoMoveToModeSel();
     eng::Routine playerInvincibleTimer();

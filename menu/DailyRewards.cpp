@@ -13,6 +13,9 @@ namespace {
 
 using namespace std::chrono;
 
+constexpr int kRestartAfterDay = 8;  // the calendar starts again after this day's claim
+constexpr int kRestartAfterDays = 10;  // if the player stays away this long
+
 // A stored offset is outside input; ten years either way is more than any tester needs and
 // keeps the clock's arithmetic far from overflow.
 constexpr hours kMaxDebugTime{24 * 3653};
@@ -73,8 +76,20 @@ void DailyRewards::CheckRewards() {
         availableReward = 0;
         return;
     }
-    // Missed days keep the player's progress: the next claim is the day after the last one.
-    availableReward = elapsed < hours{24} ? 0 : lastReward + 1;
+    if (elapsed < hours{24}) {
+        availableReward = 0;
+        return;
+    }
+    // Ten days or more away after day 8 start the calendar again.
+    if (elapsed >= hours{24 * kRestartAfterDays} && lastReward == kRestartAfterDay) {
+        lastReward = 0;
+        availableReward = 1;
+        prefs.setInt(key(keys::LastReward), 0);
+        engine().log().line("Reward reset....");
+        return;
+    }
+    // Any other absence keeps the player's progress: the next claim is the day after the last.
+    availableReward = lastReward + 1;
 }
 
 bool DailyRewards::ClaimPrize() {

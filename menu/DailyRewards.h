@@ -26,6 +26,7 @@ public:
     std::int32_t availableReward = 0;  // 0: nothing to claim now
     std::int32_t lastReward = 0;
     bool keepOpen = false;  // the panel opens by itself only when a day is claimable
+    bool openedThisRun = false;  // it opens by itself once a run, not at every menu visit
     std::chrono::hours debugTime{0};
     int instanceId = 0;
 

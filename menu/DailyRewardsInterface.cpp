@@ -128,9 +128,11 @@ void DailyRewardsInterface::onInitialize(bool error, const std::string& message)
     }
     UpdateUI();
     const bool claimable = dailyRewards && dailyRewards->availableReward > 0;
-    if (!(dailyRewards && dailyRewards->keepOpen) || claimable) {
+    if (dailyRewards && !dailyRewards->openedThisRun && (!dailyRewards->keepOpen || claimable)) {
+        dailyRewards->openedThisRun = true;
         show(canvasParent, true);
-        if (menu) menu->showPanel(UIManager::MainMenu, false);
+        covering_ = true;
+        if (menu) covered_ = menu->coverScreens();
     }
     scrollToAvailable();
     checkTime();
@@ -239,8 +241,27 @@ void DailyRewardsInterface::onResetButton() {
 
 void DailyRewardsInterface::closeAutomatically() {
     show(CongratsPanel, false);
+    // A claim schedules the close twice (the button and the prize); the second finds it shut.
+    if (canvasParent && !canvasParent->activeSelf()) return;
     show(canvasParent, false);
-    if (menu) menu->showPanel(UIManager::MainMenu, true);
+    if (!menu) return;
+    // Back to what the panel covered when it opened itself; opened from the menu's button, home.
+    if (covering_)
+        menu->uncoverScreens(covered_);
+    else
+        menu->showPanel(UIManager::MainMenu, true);
+    covering_ = false;
+    covered_.clear();
+}
+
+std::vector<int> DailyRewardsInterface::closeForNotice() {
+    cancelInvoke("closeAutomatically");
+    show(CongratsPanel, false);
+    show(canvasParent, false);
+    std::vector<int> after = covering_ ? covered_ : std::vector<int>{UIManager::MainMenu};
+    covering_ = false;
+    covered_.clear();
+    return after;
 }
 
 void DailyRewardsInterface::onClaimPrize(int day) {

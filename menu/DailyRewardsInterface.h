@@ -90,6 +90,8 @@ public:
     void onAdvanceHour();
     void onResetButton();
     void closeAutomatically();
+    // Shut for a notice that takes its place: the screens to show once the notice goes.
+    std::vector<int> closeForNotice();
     void scrollToAvailable();
     DailyRewardUI* entryOf(int day) const;
 
@@ -110,5 +112,7 @@ private:
     eng::ConnectionId claimId_ = 0;
     eng::ConnectionId initId_ = 0;
     bool ticking_ = false;
+    bool covering_ = false;
+    std::vector<int> covered_;  // the menu's screens the panel hid when it opened itself
     std::int64_t shownSeconds_ = -1;
 };

@@ -177,6 +177,25 @@ void SettingsManager::changeSenstivityValue() {
     engine().prefs().setFloat(keys::Sensitivity, value);
 }
 
+void SettingsManager::drawFaces() {
+    const eng::PrefStore& prefs = engine().prefs();
+    shiftButtonInteractability(musicBtnSet, storedMusicOff(prefs));
+    shiftButtonInteractability(soundBtnSet, storedSoundOff(prefs));
+    shiftButtonInteractability(aimAssistBtnSet, !storedAimAssist(prefs));
+    const bool autoFire = storedAutoShoot(prefs);
+    setActive(AutoFireEnable, autoFire);
+    setActive(AutoFireDisabled, !autoFire);
+    if (qualityBtns.size() == kQualityLevels) {
+        const std::int32_t q = storedQuality(prefs);
+        for (int i = 0; i < kQualityLevels; ++i) setInteractable(qualityBtns[static_cast<std::size_t>(i)], i != q);
+    }
+    if (slider) slider->setValueWithoutNotify(storedSensitivity(prefs));
+}
+
+void SettingsPanelFaces::onEnable() {
+    if (settings) settings->drawFaces();
+}
+
 void SettingsManager::shiftButtonInteractability(
     const std::vector<eng::Ref<eng::ui::Button>>& pair, bool status) {
     if (!pair.empty()) setInteractable(pair[0], status);

@@ -21,6 +21,18 @@ class SmoothMouseLook;
 // The settings screen's switches: stored the moment they change, applied again whenever a
 // settings controller comes up (the menu and every gameplay scene), which is also what brings
 // the volume back after an exit turned it down.
+class SettingsManager;
+
+// On the settings panel: each time it opens, its faces are drawn from the store, so a panel
+// built but never set up by a level (the menu's) shows one face a switch.
+class SettingsPanelFaces : public eng::Component {
+public:
+    eng::Ref<SettingsManager> settings;
+
+protected:
+    void onEnable() override;
+};
+
 class SettingsManager : public eng::Component {
 public:
     static inline eng::Ref<SettingsManager> instance;
@@ -65,6 +77,8 @@ public:
     void getAndSetAutoShootBool();
     void onClickAutoShoot(bool status);
     void changeSenstivityValue();
+    // Every switch's face, the quality buttons and the slider as the store has them.
+    void drawFaces();
     static void shiftButtonInteractability(const std::vector<eng::Ref<eng::ui::Button>>& pair,
                                            bool status);
 

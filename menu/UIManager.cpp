@@ -135,6 +135,26 @@ void UIManager::showPanel(int index, bool shown) {
     if (eng::GameObject* p = panel(index)) p->setActive(shown);
 }
 
+std::vector<int> UIManager::coverScreens() {
+    static constexpr int kScreens[] = {MainMenu, LevelSelection, Armoury, MapSelection, DeathmatchSelection,
+                                       DeathmatchReturn};
+    std::vector<int> hidden;
+    for (int screen : kScreens) {
+        if (!panelShown(screen)) continue;
+        showPanel(screen, false);
+        if (screen == Armoury) showWeaponDisplay(false);
+        hidden.push_back(screen);
+    }
+    return hidden;
+}
+
+void UIManager::uncoverScreens(const std::vector<int>& screens) {
+    for (int screen : screens) {
+        showPanel(screen, true);
+        if (screen == Armoury) showWeaponDisplay(true);
+    }
+}
+
 void UIManager::onClickButton(const std::string& panelIndexes) {
     const auto comma = panelIndexes.find(',');
     const auto from = comma == std::string::npos ? std::nullopt : eng::parseInt(panelIndexes.substr(0, comma));
@@ -146,6 +166,8 @@ void UIManager::onClickButton(const std::string& panelIndexes) {
     if (*from == Armoury && *to == MainMenu)
         if (auto* armoury = WeaponUIManager::instance.get()) armoury->disableRotation();
     changePanel(*from, *to);
+    // The gun model belongs to the armoury: whatever the move, it shows while the armoury does.
+    showWeaponDisplay(panelShown(Armoury));
 }
 
 void UIManager::changePanel(int currentIndex, int destinationIndex) {
@@ -200,21 +222,21 @@ void UIManager::FirstAD() {
     eng::PrefStore& prefs = engine().prefs();
     if (!RemoteConfig::ShowFirstAdBeforeGamePlay(prefs)) return;
     prefs.setInt(keys::IsAdNumber, 0);
-    if (RemoteConfig::OrbixFirstAd(prefs)) Ads_Manager::ShowOrbixInterstitial();
+    if (RemoteConfig::OrbixFirstAd(prefs) && Ads_Manager::InterstitialDue()) Ads_Manager::ShowOrbixInterstitial();
 }
 
 void UIManager::SecondAD() {
     eng::PrefStore& prefs = engine().prefs();
     if (!RemoteConfig::ShowSecondAdBeforeGamePlay(prefs)) return;
     prefs.setInt(keys::IsAdNumber, RemoteConfig::IsAdsnumber(prefs));
-    if (RemoteConfig::OrbixSecondAd(prefs)) Ads_Manager::ShowOrbixInterstitial();
+    if (RemoteConfig::OrbixSecondAd(prefs) && Ads_Manager::InterstitialDue()) Ads_Manager::ShowOrbixInterstitial();
 }
 
 void UIManager::ThirdAD() {
     eng::PrefStore& prefs = engine().prefs();
     if (!RemoteConfig::ShowThirdAdBeforeGamePlay(prefs)) return;
     prefs.setInt(keys::IsAdNumber, RemoteConfig::IsAdsnumber(prefs));
-    if (RemoteConfig::ShowOrbix3rdAd(prefs)) Ads_Manager::ShowOrbixInterstitial();
+    if (RemoteConfig::ShowOrbix3rdAd(prefs) && Ads_Manager::InterstitialDue()) Ads_Manager::ShowOrbixInterstitial();
 }
 
 void UIManager::changeSelectionPosition(eng::ui::Rect* target, eng::ui::Rect* selection) {

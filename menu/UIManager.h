@@ -151,6 +151,9 @@ public:
     eng::GameObject* panel(int index) const;
     bool panelShown(int index) const;
     void showPanel(int index, bool shown);
+    // The calendar's cover: hides the screens on show and gives them back for uncoverScreens.
+    std::vector<int> coverScreens();
+    void uncoverScreens(const std::vector<int>& screens);
 
     static void reset() {
         Instance.reset();
@@ -184,4 +187,5 @@ private:
     eng::Routine ValueReset();
     eng::RoutineHandle valueReset_;
     eng::RoutineHandle rewardPanel_;
+    std::vector<int> afterCongratulation_;  // what the congratulation gives back; empty: home
 };

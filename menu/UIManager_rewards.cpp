@@ -4,6 +4,7 @@
 
 #include "ads/Ads_Manager.h"
 #include "ads/RewardedOffer.h"
+#include "menu/DailyRewardsInterface.h"
 #include "menu/UIManager.h"
 #include "menu/WeaponUIManager.h"
 #include "menu/deviceInfo.h"
@@ -146,7 +147,11 @@ void UIManager::checkVideoBasedRewards() {
         showPanel(Congratulation, true);
         CashManager::add(kPanelVideoCash, false);
         refreshBalances();
-        showPanel(DailyReward, false);
+        // Shut through the calendar, so the notice's close gives back the screen it covered.
+        if (auto* calendar = DailyRewardsInterface::instance.get())
+            afterCongratulation_ = calendar->closeForNotice();
+        else
+            showPanel(DailyReward, false);
         closePanelInvoke();
         engine().log().line("Daily reward watch video");
     }
@@ -194,7 +199,11 @@ void UIManager::closeCongratsPanel() {
         showPanel(Armoury, true);
     } else {
         showPanel(Congratulation, false);
-        showPanel(MainMenu, true);
+        if (afterCongratulation_.empty())
+            showPanel(MainMenu, true);
+        else
+            uncoverScreens(afterCongratulation_);
+        afterCongratulation_.clear();
     }
 }
 

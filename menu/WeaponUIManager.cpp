@@ -357,6 +357,7 @@ void WeaponUIManager::startUIAnimations(bool viewOn) {
         }
     }
     UIManager* ui = menu();
+    show(backFromViewBtn, viewOn);  // the way out of the model view, and only of it
     if (viewOn) {
         if (ui) ui->showPanel(UIManager::ArmouryInfo, false);
         show(VideoUnlockBtn, false);

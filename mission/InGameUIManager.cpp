@@ -312,7 +312,8 @@ void InGameUIManager::unlockNextLevel() {
 
 // --- exits
 
-void InGameUIManager::requestInterstitial(bool orbix) {
+void InGameUIManager::requestInterstitial(bool orbix, bool paced) {
+    if (paced && !Ads_Manager::InterstitialDue()) return;
     eng::PrefStore& prefs = engine().prefs();
     if (orbix) {
         prefs.setInt(keys::IsAdNumber, RemoteConfig::IsAdsnumber(prefs));
@@ -369,6 +370,20 @@ void InGameUIManager::setModeBool(bool mode) {
     setActive(LoadingScreen, true);
 }
 
+void InGameUIManager::leaveFromPause(int exit) {
+    showPanel(PausePanel, false);
+    disableGameplay(false);
+    if (exit == ExitToLevelSelection)
+        setLvlBool(true);
+    else if (exit == ExitToArmoury)
+        setWepnSelBool(true);
+    else
+        setModeBool(true);
+    // The ad break runs the clock again; the level is being left, so nothing in it may move on
+    // (a fall, a win) behind the break.
+    engine().time().setTimeScale(0.0f);
+}
+
 void InGameUIManager::onClickNextLevel() {
     if (currentLevelIndex >= kLastLevel) return;
     eng::Engine& e = engine();
@@ -403,6 +418,7 @@ void InGameUIManager::RestartLevelAfterWin() {
 void InGameUIManager::gotToMainMenuLvlSel() {
     engine().service<eng::Audio>().setPaused(false);
     UIManager::LvlSel = true;
+    UIManager::MapSel = false;  // kept from an earlier return, it would take the menu elsewhere
     CountManager::currentEnemies = 0;
     checkLoadout(engine().prefs());
     engine().releaseUnusedAssets();
@@ -412,6 +428,7 @@ void InGameUIManager::gotToMainMenuLvlSel() {
 void InGameUIManager::gotToMainMenuWeaponSel() {
     engine().service<eng::Audio>().setPaused(false);
     UIManager::WeaponSel = true;
+    UIManager::MapSel = false;
     CountManager::currentEnemies = 0;
     engine().releaseUnusedAssets();
     engine().loadScene(modes::MenuScene);
@@ -588,8 +605,9 @@ void InGameUIManager::setReviveBool(bool revive) {
         if (!controller || !controller->reviveOffer_ || controller->levelEnded()) return;
         Revive = true;
         controller->goforrevive();
+        // The revive's own interstitial follows its video, outside the exits' pacing.
         controller->requestInterstitial(
-            RemoteConfig::IsShoworbixonrevived(controller->engine().prefs()));
+            RemoteConfig::IsShoworbixonrevived(controller->engine().prefs()), false);
         controller->engine().log().line("Showing revive Ad");
     }));
 }
@@ -755,6 +773,7 @@ void InGameUIManager::registerOperations() {
     operation("seOnNextBool", [this](const std::any& a) { seOnNextBool(boolArg(a)); });
     operation("setLvlBool", [this](const std::any& a) { setLvlBool(boolArg(a)); });
     operation("setWepnSelBool", [this](const std::any& a) { setWepnSelBool(boolArg(a)); });
+    operation("leaveFromPause", [this](const std::any& a) { leaveFromPause(intArg(a)); });
     operation("setModeBool", [this](const std::any& a) { setModeBool(boolArg(a)); });
     operation("onClickNextLevel", [this] { onClickNextLevel(); });
     operation("playNextLevel", [this] { playNextLevel(); });

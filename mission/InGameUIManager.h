@@ -151,6 +151,10 @@ public:
     void setLvlBool(bool level);
     void setWepnSelBool(bool wepn);
     void setModeBool(bool mode);
+    // The pause panel's ways out, through the ad break: 0 map selection, 1 the map's level
+    // selection, 2 the armoury.
+    enum PauseExit { ExitToMapSelection = 0, ExitToLevelSelection = 1, ExitToArmoury = 2 };
+    void leaveFromPause(int exit);
     void onClickNextLevel();
     void playNextLevel();
     void onClickRestartLevel();
@@ -254,7 +258,7 @@ private:
     void destroyPanel(int index);
     void showEffectsLayer();
     void endOfLevelCleanUp();
-    void requestInterstitial(bool orbix);
+    void requestInterstitial(bool orbix, bool paced = true);
     void stopTimer();
     void registerOperations();
     void registerWeaponOperations();

@@ -128,6 +128,7 @@ void buildMatch(eng::Engine& e, const MatchParts& parts) {
         eng::GameObject& p = *tdm.Panels[static_cast<std::size_t>(results)];
         button(e, p, ui::leafOf(ui::MatchRematch), tdm, "TDMRematch");
         button(e, p, ui::leafOf(ui::MatchContinue), tdm, "TDMContinue");
+        button(e, p, ui::leafOf(ui::MatchArmoury), tdm, "TDMArmoury");
     }
     tdm.respawnCounterText = label(e, *tdm.Panels[TDMManager::RespawnPanel], "Count");
     tdm.startingGameTimer = label(e, *tdm.Panels[TDMManager::StartPanel], "Count");

@@ -15,6 +15,7 @@ inline constexpr std::array<std::string_view, 8> MatchPanels = {
 // On both results panels.
 inline constexpr std::string_view MatchRematch = "Rematch";
 inline constexpr std::string_view MatchContinue = "Continue";
+inline constexpr std::string_view MatchArmoury = "Armoury";
 
 // The last part of a path: the object's own name.
 inline std::string leafOf(std::string_view path) {

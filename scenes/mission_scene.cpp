@@ -668,11 +668,18 @@ void buildGameplayScene(eng::Engine& e, const MapFile& layout, int map, bool mat
     };
     auto& pause = makePanel(InGameUIManager::PausePanel, false);
     button(e, pause, leaf(ui::ResumeButton), controller, "onClickResume", 0);
+    button(e, pause, leaf(ui::PauseHome), controller, "leaveFromPause", int{InGameUIManager::ExitToMapSelection});
+    if (!match)
+        button(e, pause, leaf(ui::PauseLevels), controller, "leaveFromPause",
+               int{InGameUIManager::ExitToLevelSelection});
+    button(e, pause, leaf(ui::PauseArmoury), controller, "leaveFromPause", int{InGameUIManager::ExitToArmoury});
     buildSettings(e, gameController, pause, player);
     auto& complete = makePanel(InGameUIManager::LevelCompletePanel, false);
     button(e, complete, leaf(ui::NextLevel), controller, "seOnNextBool", true);
     button(e, complete, leaf(ui::RestartAfterWin), controller, "RestartLevelAfterWin");
     button(e, complete, leaf(ui::WinToMenu), controller, "setModeBool", true);
+    button(e, complete, leaf(ui::WinToLevels), controller, "setLvlBool", true);
+    button(e, complete, leaf(ui::WinToArmoury), controller, "setWepnSelBool", true);
     // Each result panel carries its own labels' updater, which runs while its panel is up.
     auto& won = complete.addComponent<KillCountText>();
     won.LvlComp_KillsText = label(e, complete, "Kills");
@@ -690,6 +697,8 @@ void buildGameplayScene(eng::Engine& e, const MapFile& layout, int map, bool mat
     button(e, failed, leaf(ui::Retry), controller, "onClickRestartLevel");
     button(e, failed, leaf(ui::Skip), controller, "levelskip");
     button(e, failed, leaf(ui::FailToMenu), controller, "setModeBool", true);
+    button(e, failed, leaf(ui::FailToLevels), controller, "setLvlBool", true);
+    button(e, failed, leaf(ui::FailToArmoury), controller, "setWepnSelBool", true);
 
     auto& controls = makePanel(InGameUIManager::ControlsPanel, false);
     auto& kitButtonObject = e.create(leaf(ui::HealthKitButton), controls);

@@ -31,6 +31,7 @@ void addSettingsControls(eng::Engine& e, eng::GameObject& panel, SettingsManager
                           .addComponent<eng::ui::Slider>(SettingsManager::MinSensitivity,
                                                          SettingsManager::MaxSensitivity,
                                                          keys::defaults::Sensitivity);
+    panel.addComponent<SettingsPanelFaces>().settings = settings;
 }
 
 }  // namespace scenes

@@ -129,6 +129,7 @@ void buildArmouryPanel(MenuBuild& build) {
     armoury.nextButton = next.gameObject();
     button(e, armouryPanel, "Back", ui, "onClickButton", std::string("3,0"));
     armoury.backFromViewBtn = button(e, armouryPanel, "BackFromView", armoury, "onClickBackFromView").gameObject();
+    armoury.backFromViewBtn->setActive(false);  // until the model is looked at
 
     // What slides off while the model is looked at: the list down, the carousel to the sides.
     const auto slides = [&](eng::GameObject& o, UIElementAnimation::Axis axis, float by) {

@@ -126,6 +126,14 @@ TEST_F(Results, ScoresAndPaysTheRowsAtTheRatesTheMatchScoreEarns) {
          {"70", "20", "0", "0"},
          {"600", "175", "105", "70"},
          0},
+        // Damage as play adds it up: the labels cut to a tenth, never past what is paid.
+        {"uneven damage shows to a tenth",
+         20,
+         {{"Me", 20, 273.37805f}, {"Ace", 0, 161.86815f}, {"Bolt", 1, 12.6f}, {"Cobra", 0, 0.19999f}},
+         {{"Echo", 2, 56.332115f}, {"Flint", 0, 33.79999f}, {"Ghost", 0, 0.0f}, {"Hawk", 0, 0.0f}},
+         {"2066.8", "809.3", "98", "0.9"},
+         {"208.9", "101.4", "0", "0"},
+         2066},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,7 +156,7 @@ TEST_F(Results, RowsShowTheRecordsAndTotalsAddUpTheRecordsNotTheMatchScore) {
     EXPECT_EQ(shown(board.redTeamNames), (std::vector<std::string>{"Ace", "PLAYER", "Bolt", "Cobra"}));
     EXPECT_EQ(shown(board.blueTeamNames), (std::vector<std::string>{"Echo", "Flint", "Ghost", "Hawk"}));
     EXPECT_EQ(shown(board.redTeamKills), (std::vector<std::string>{"8", "6", "4", "1"}));
-    EXPECT_EQ(shown(board.redTeamDamage), (std::vector<std::string>{"30", "40.5", "10.25", "0"}));
+    EXPECT_EQ(shown(board.redTeamDamage), (std::vector<std::string>{"30", "40.5", "10.2", "0"}));
     // 19 and 14 though the match stood 20 : 14: the records are summed.
     EXPECT_EQ(board.redTeamTotalKills->text(), "19");
     EXPECT_EQ(board.blueTeamTotalKills->text(), "14");

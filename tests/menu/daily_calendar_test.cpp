@@ -103,6 +103,39 @@ TEST_F(Calendar, AbsenceKeepsProgressAndNeverLocksOut) {
     }
 }
 
+// Day 8 claimed, then ten days or more away: the calendar starts again at day 1 and says so.
+// Day 8 with a shorter absence, or another day with any absence, goes on with the next day.
+TEST_F(Calendar, TenDaysAwayAfterDayEightRestartsTheCalendar) {
+    std::vector<Reward> fifteen(15, Reward{"", 100, "c"});
+    struct Case {
+        const char* name;
+        int lastDay;
+        system_clock::duration away;
+        int expected;
+        bool restarted;
+    } cases[] = {
+        {"day 8, 9 days", 8, days{9}, 9, false},
+        {"day 8, a second short of 10 days", 8, days{10} - seconds{1}, 9, false},
+        {"day 8, 10 days", 8, days{10}, 1, true},
+        {"day 8, 40 days", 8, days{40}, 1, true},
+        {"day 7, 10 days", 7, days{10}, 8, false},
+        {"day 9, 10 days", 9, days{10}, 10, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        engine.log().clear();
+        stored(k.lastDay, kStart);
+        setNow(kStart + k.away);
+        DailyRewards& c = calendar(fifteen);
+        EXPECT_EQ(c.availableReward, k.expected);
+        EXPECT_EQ(logged("Reward reset...."), k.restarted);
+        EXPECT_EQ(prefs().getInt(keys::LastReward), k.restarted ? 0 : k.lastDay);
+        ASSERT_TRUE(c.ClaimPrize());
+        EXPECT_EQ(prefs().getInt(keys::LastReward), k.expected);
+        engine.destroy(&c.gameObject());
+    }
+}
+
 TEST_F(Calendar, ClaimStoresTheDayAndItsTimeInRoundTripForm) {
     engine.clock().setOffset(minutes{120});
     DailyRewards& c = calendar();
