@@ -735,6 +735,9 @@ void TDMManager::destroyTeammatesAndEnemies() {
 
 void TDMManager::payAdStep() {
     eng::PrefStore& prefs = engine().prefs();
+    cancelInvoke("autoMoveToModeSel");
+    // Paced like the ads between levels: none within 15 s of the last full-screen one.
+    if (!Ads_Manager::InterstitialDue()) return;
     if (RemoteConfig::ShowOrbixonadbrake(prefs)) {
         prefs.setInt(keys::IsAdNumber, RemoteConfig::IsAdsnumber(prefs));
         Ads_Manager::ShowOrbixInterstitial();
@@ -742,7 +745,6 @@ void TDMManager::payAdStep() {
         prefs.setInt(keys::IsAdNumber, 0);
         Ads_Manager::ShowInterstitial();
     }
-    cancelInvoke("autoMoveToModeSel");
 }
 
 void TDMManager::TDMRematch() {
