@@ -152,10 +152,12 @@ void AirPilot::steer(float tiltX, float tiltY, glm::vec2 stick) {
     engine_.service<eng::Device>().setAcceleration({tiltX, tiltY, 0.0f});
     eng::GameObject* o = screen_.at(fui::Stick);
     auto* joystick = o ? o->getComponent<JoystickMobile>() : nullptr;
-    if (!joystick) return;
-    const float range = static_cast<float>(joystick->MovementRange);
+    if (joystick) throwStick(*joystick, stick);
+}
+
+void throwStick(JoystickMobile& stick, glm::vec2 direction) {
     // Right and up on the screen: the stick reports right as its negative x.
-    joystick->OnDrag(glm::vec2(joystick->m_StartPos) + stick * range);
+    stick.OnDrag(glm::vec2(stick.m_StartPos) + direction * static_cast<float>(stick.MovementRange));
 }
 
 void AirPilot::newMission() {

@@ -22,6 +22,7 @@ class Image;
 class Text;
 }  // namespace ui
 }  // namespace eng
+class JoystickMobile;
 
 namespace runner {
 
@@ -34,6 +35,9 @@ class Session;
 // objective wants, lines the cross-hair up, fires the gun and the missiles through their
 // buttons, pulls up over high ground, turns back when the out-of-area warning shows, and goes
 // on through the result screens. Skill 0 hovers and never fires.
+// Drags the mission's stick as a thumb does, `direction` right and up on the screen, each -1..1.
+void throwStick(JoystickMobile& stick, glm::vec2 direction);
+
 class AirPilot {
 public:
     AirPilot(Session& session, double skill, int missions);
@@ -45,6 +49,8 @@ public:
     void leaveForMenuAtEnd() { leaveForMenu_ = true; }
     // What the pilot knows of the field, as of its last look.
     const AirSight& sight() const { return sight_; }
+    // Takes its thumbs off the stick and the fire buttons.
+    void release();
 
 private:
     using Look = AirSight::Look;
@@ -80,7 +86,6 @@ private:
     glm::vec3 search(glm::vec3 me, glm::vec3 forward, std::int64_t frame, float& tiltX, float& throttle);
     void steer(float tiltX, float tiltY, glm::vec2 stick);
     void holdFire(std::string_view button, bool held);
-    void release();
     bool shown(std::string_view path);
     void tap(std::string_view path);
     std::string textAt(std::string_view path);

@@ -77,7 +77,6 @@ void AirShellPlayer::think() {
     if (pilot_) {  // home from a mission
         pilot_.reset();
         ++flown_;
-        browsed_ = 0;
         bestAffordable_ = -1;
         seen_.clear();
     }
@@ -149,7 +148,7 @@ void AirShellPlayer::shop() {
     if (bestAffordable_ < 0) {
         // Along the shop until it comes round to the free first aircraft again.
         const std::string_view price = text(mu::Price);
-        if (browsed_ > 0 && price == "Free") {
+        if (!seen_.empty() && price == "Free") {
             const int coins = number(text(mu::Coins)).value_or(0);
             bestAffordable_ = 0;
             for (std::size_t i = 0; i < seen_.size(); ++i)
@@ -157,7 +156,6 @@ void AirShellPlayer::shop() {
             shownIndex_ = 0;
         } else {
             seen_.push_back({text(mu::SelectLabel) == "Select", number(price)});
-            ++browsed_;
             tap(mu::Next);
             return;
         }

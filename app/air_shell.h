@@ -52,7 +52,6 @@ private:
         std::optional<int> price;
     };
     std::vector<Seen> seen_;  // this shop visit's, in the shop's order
-    int browsed_ = 0;       // aircraft looked at on this shop visit
     int bestAffordable_ = -1;
     int shownIndex_ = 0;
     std::int64_t lastTapFrame_ = -1000;

@@ -12,7 +12,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "aircombat/ZorvButton.h"
 #include "app/air_pilot.h"
 #include "app/autoplayer.h"
 #include "mission/JoystickMobile.h"
@@ -292,8 +291,7 @@ std::string Player::waitOutAd() {
 std::string Player::holdStick(float x, float y, double seconds) {
     JoystickMobile* stick = this->stick();
     if (!stick) return "hold stick: no stick on screen at " + std::string(fui::Stick);
-    // As the pilot drags it: right on the screen reads as the stick's negative x.
-    stick->OnDrag(glm::vec2(stick->m_StartPos) + glm::vec2(x, y) * static_cast<float>(stick->MovementRange));
+    throwStick(*stick, {x, y});
     const bool held = frames(framesFor(seconds));
     // Let go even when the stick went off screen meanwhile (a lost mission hides the HUD).
     if (JoystickMobile* s = this->stick(true)) s->OnPointerUp();
@@ -314,7 +312,7 @@ std::string Player::autoplayAir(const std::string& outcome, double seconds) {
     const double end = e_.time().exactRealtime() + seconds;
     std::string found;
     std::string failure;
-    while (found.empty() && failure.empty()) {
+    for (;;) {
         if (open(ui::ScoreCard)) found = "victory";
         else if (open(ui::GameOver)) found = "defeat";
         else if (e_.time().exactRealtime() >= end)
@@ -326,10 +324,7 @@ std::string Player::autoplayAir(const std::string& outcome, double seconds) {
         s_.frame();
     }
     // The pilot's thumbs come off the controls, as the shooter's player lets go.
-    if (JoystickMobile* s = stick(true)) s->OnPointerUp();
-    for (const std::string_view path : {fui::FireButton, fui::MissileButton})
-        if (eng::GameObject* o = e_.find(path, true))
-            if (auto* button = o->getComponent<ZorvButton>()) button->pointerUp();
+    pilot.release();
     if (!failure.empty()) return failure;
     if (outcome == "result" || found == outcome) return "";
     return "autoplay: expected " + outcome + ", found " + found;

@@ -244,24 +244,23 @@ void DailyRewardsInterface::closeAutomatically() {
     // A claim schedules the close twice (the button and the prize); the second finds it shut.
     if (canvasParent && !canvasParent->activeSelf()) return;
     show(canvasParent, false);
-    if (!menu) return;
-    // Back to what the panel covered when it opened itself; opened from the menu's button, home.
-    if (covering_)
-        menu->uncoverScreens(covered_);
-    else
-        menu->showPanel(UIManager::MainMenu, true);
-    covering_ = false;
-    covered_.clear();
+    const std::vector<int> back = screensToGiveBack();
+    if (menu) menu->uncoverScreens(back);
 }
 
 std::vector<int> DailyRewardsInterface::closeForNotice() {
     cancelInvoke("closeAutomatically");
     show(CongratsPanel, false);
     show(canvasParent, false);
-    std::vector<int> after = covering_ ? covered_ : std::vector<int>{UIManager::MainMenu};
+    return screensToGiveBack();
+}
+
+// Back to what the panel covered when it opened itself; opened from the menu's button, home.
+std::vector<int> DailyRewardsInterface::screensToGiveBack() {
+    std::vector<int> back = covering_ ? std::move(covered_) : std::vector<int>{UIManager::MainMenu};
     covering_ = false;
     covered_.clear();
-    return after;
+    return back;
 }
 
 void DailyRewardsInterface::onClaimPrize(int day) {

@@ -108,6 +108,7 @@ private:
     void onInitialize(bool error, const std::string& message);
     void onClaimPrize(int day);
     void checkTime();
+    std::vector<int> screensToGiveBack();
 
     eng::ConnectionId claimId_ = 0;
     eng::ConnectionId initId_ = 0;

@@ -376,13 +376,7 @@ std::uint64_t AdEngine::show(const std::string& unit) {
         deliver(unit, 0.0, failed);
         return showId;
     }
-    ShowOutcome o;
-    if (auto s = showScript_.find(scriptKey(unit)); s != showScript_.end() && !s->second.empty()) {
-        o = s->second.front();
-        s->second.erase(s->second.begin());
-    } else {
-        o = drawShow(u.format, random_);
-    }
+    const ShowOutcome o = nextShow(unit, u.format, random_);
     if (o.displayFail) {
         u.state = UnitState::Idle;
         failed.errorCode = o.errorCode;
@@ -392,8 +386,6 @@ std::uint64_t AdEngine::show(const std::string& unit) {
     }
     u.state = UnitState::Showing;
     u.visible = true;
-    ++count(u).shown;
-    if (std::isfinite(o.revenue) && o.revenue > 0.0) count(u).revenue += o.revenue;
     const std::uint64_t generation = u.generation;
     if (fullScreen(u.format)) {
         showingFullScreen_ = unit;
@@ -402,23 +394,8 @@ std::uint64_t AdEngine::show(const std::string& unit) {
             if (fullScreenShowing()) engine_.setFocus(false);
         });
     }
-    AdEvent e = makeEvent(AdEvent::Displayed, u.network, unit, u.format);
-    e.showId = showId;
-    deliver(unit, 0.0, e);
-    e.kind = AdEvent::Revenue;
-    e.revenue = o.revenue;
-    e.source = o.source;
-    deliver(unit, 0.0, e);
-    if (!fullScreen(u.format)) {
-        // A view on screen is tapped while it stays up.
-        if (o.click) {
-            ++count(u).clicked;
-            e.kind = AdEvent::Clicked;
-            e.revenue = 0.0;
-            deliver(unit, 0.0, e);
-        }
-        return showId;
-    }
+    shownNow(unit, u, showId, o);
+    if (!fullScreen(u.format)) return showId;
     if (o.held) {
         held_ = HeldShow{unit, generation, o, showId};
         return showId;
@@ -479,29 +456,36 @@ bool AdEngine::refreshView(const std::string& unit) {
     const auto it = units_.find(unit);
     if (it == units_.end() || !it->second.visible || fullScreen(it->second.format)) return false;
     Unit& u = it->second;
-    ShowOutcome o;
+    shownNow(unit, u, nextShow_++, nextShow(unit, u.format, refreshRandom_));
+    return true;
+}
+
+ShowOutcome AdEngine::nextShow(const std::string& unit, AdFormat format, eng::Random& random) {
     if (auto s = showScript_.find(scriptKey(unit)); s != showScript_.end() && !s->second.empty()) {
-        o = s->second.front();
+        const ShowOutcome o = s->second.front();
         s->second.erase(s->second.begin());
-    } else {
-        o = drawShow(u.format, refreshRandom_);
+        return o;
     }
+    return drawShow(format, random);
+}
+
+void AdEngine::shownNow(const std::string& unit, Unit& u, std::uint64_t showId, const ShowOutcome& o) {
     ++count(u).shown;
     if (std::isfinite(o.revenue) && o.revenue > 0.0) count(u).revenue += o.revenue;
     AdEvent e = makeEvent(AdEvent::Displayed, u.network, unit, u.format);
-    e.showId = nextShow_++;
+    e.showId = showId;
     deliver(unit, 0.0, e);
     e.kind = AdEvent::Revenue;
     e.revenue = o.revenue;
     e.source = o.source;
     deliver(unit, 0.0, e);
-    if (o.click) {
+    // A view on screen is tapped while it stays up.
+    if (!fullScreen(u.format) && o.click) {
         ++count(u).clicked;
         e.kind = AdEvent::Clicked;
         e.revenue = 0.0;
         deliver(unit, 0.0, e);
     }
-    return true;
 }
 
 bool AdEngine::visible(const std::string& unit) const {

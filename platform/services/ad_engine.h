@@ -171,6 +171,10 @@ private:
                     std::uint64_t showId);
     LoadOutcome drawLoad(AdFormat format);
     ShowOutcome drawShow(AdFormat format, eng::Random& random);
+    // The scripted outcome of the unit's next show, else one drawn from `random`.
+    ShowOutcome nextShow(const std::string& unit, AdFormat format, eng::Random& random);
+    // Counts a show that came on screen and tells the unit: displayed, paid, and a view's click.
+    void shownNow(const std::string& unit, Unit& u, std::uint64_t showId, const ShowOutcome& o);
     bool offline() const;
     const std::string& scriptKey(const std::string& unit) const;
     AdCounters& count(const Unit& u) { return counters_[{u.network, u.format}]; }
